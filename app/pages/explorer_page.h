@@ -444,7 +444,10 @@ class CExplorerPage : public CCompositeOf<CExplorerPage<TParent>, TParent> {
     InsertSubDirs(h, *node);
   }
   // The root item becomes the disc label; any other folder takes the name
-  // within its parent (a name taken by another child leaves it as it was).
+  // within its parent (a name taken by another child leaves it as it was)
+  // and its item moves to the folder's sorted place, its subtree with it:
+  // every other item keeps its place, its open or closed state and its
+  // selection.
   void OnRenameFinished(const wchar16* text, i32 length, bool* accept) {
     *accept = true;
     const TreeItemHandle sel = tree.EditedItem();
@@ -462,14 +465,16 @@ class CExplorerPage : public CCompositeOf<CExplorerPage<TParent>, TParent> {
     if (!node || !parentNode) return;
     CWideString name;
     name.AssignChars(text, length);
-    i32 index = parentNode->RenameSubDir(&node, name.c_str());
-    if (index < 0) index = parentNode->SubDirIndex(node);
+    const i32 index = parentNode->RenameSubDir(&node, name.c_str());
     // The tree labels the item with the editor's text: the name kept.
     tree.editor.edit.SetText(node->name.c_str());
-    RebuildItem(parent);
-    const TreeItemHandle renamed = tree.GetChild(parent, static_cast<u32>(index));
-    tree.SelectItem(renamed);
-    tree.EnsureVisible(renamed);
+    if (index >= 0) tree.MoveItem(sel, SiblingBefore(parent, sel, static_cast<u32>(index)));
+    // Selected again and in view; the folder shown already is not read
+    // again (the list keeps its rows and what is chosen in it).
+    if (ItemHandlesEqual(sel, tree.selected))
+      tree.EnsureVisible(sel);
+    else
+      tree.SelectItem(sel);
     UpdateInfoPane();
   }
   // Row n of the folder shown, as the list paints or asks for it.
@@ -585,6 +590,17 @@ class CExplorerPage : public CCompositeOf<CExplorerPage<TParent>, TParent> {
     else
       tree.SetExpanded(h, true);
     rebuilding_ = kNullItem;
+  }
+  // The child of parent that comes n-th when item is left out, after which
+  // item goes to be the n-th child; kInsertFirst for n = 0.
+  TreeItemHandle SiblingBefore(const TreeItemHandle& parent, const TreeItemHandle& item, u32 n) {
+    TreeItemHandle before = kInsertFirst;
+    for (TreeItemHandle c = tree.GetFirstChild(parent); n && !IsNullItem(c); c = tree.GetNextSibling(c)) {
+      if (ItemHandlesEqual(c, item)) continue;
+      before = c;
+      --n;
+    }
+    return before;
   }
   // Every sub-directory of node below item, recursively, with the folder icon.
   void InsertSubDirs(const TreeItemHandle& item, CDirNode& node) {

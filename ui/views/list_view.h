@@ -210,6 +210,7 @@ class CListView : public CScrollViewOf<CListView<TParent>, TParent> {
   void Clear() {
     const bool wasSuspended = this->SuspendRedraw(true);
     rows.Clear();
+    ++fillings_;
     currentItem = pressedItem = -1;
     this->contentWidth = this->contentHeight = 0;
     if (this->SettleScrollBars()) this->NotifyScrolled();
@@ -272,24 +273,13 @@ class CListView : public CScrollViewOf<CListView<TParent>, TParent> {
     }
     this->TrackMouse(keyFlags, p);
   }
-  void OnLButtonDown(i32 keyFlags, Point* p) {
-    if (this->scrollState & kScrollAuto) return;
-    this->SetFocus();
-    if (InContent(*p)) {
-      const i32 index = ItemAtPoint(p->x, p->y);
-      // The item clicked is the one the keys go on from.
-      if (index >= 0) {
-        SelectItem(index, true);
-        pressedItem = index;
-      }
-    }
-    this->PressBar(keyFlags, p);
-  }
+  // A press acts on the item that lay under the pointer when it came: it is
+  // read before the list takes the keys, since the widget that loses them
+  // may have the list filled afresh (an ended rename), and then the press
+  // selects nothing. A double click activates that same item.
+  void OnLButtonDown(i32 keyFlags, Point* p) { Press(keyFlags, p); }
   void OnLButtonDblClk(i32 keyFlags, Point* p) {
-    if (this->scrollState & kScrollAuto) return;
-    OnLButtonDown(keyFlags, p);
-    if (!InContent(*p)) return;
-    const i32 index = ItemAtPoint(p->x, p->y);
+    const i32 index = Press(keyFlags, p);
     if (index >= 0) activated.Call(this->parent, index);
   }
   // A click on an item is told last: the list touches nothing of itself
@@ -312,6 +302,22 @@ class CListView : public CScrollViewOf<CListView<TParent>, TParent> {
 
  private:
   bool InContent(const Point& p) const { return this->GetContentRect().Contains(p.x, p.y); }
+
+  // The item pressed and selected, -1 when none.
+  i32 Press(i32 keyFlags, Point* p) {
+    if (this->scrollState & kScrollAuto) return -1;
+    const i32 index = InContent(*p) ? ItemAtPoint(p->x, p->y) : -1;
+    const u32 filling = fillings_;
+    this->SetFocus();
+    const bool kept = index >= 0 && filling == fillings_ && static_cast<u32>(index) < GetItemCount();
+    // The item clicked is the one the keys go on from.
+    if (kept) {
+      SelectItem(index, true);
+      pressedItem = index;
+    }
+    this->PressBar(keyFlags, p);
+    return kept ? index : -1;
+  }
 
   bool ClearSelection() {
     if (itemInfo.IsSet() || !CountSelected()) return false;
@@ -364,4 +370,5 @@ class CListView : public CScrollViewOf<CListView<TParent>, TParent> {
   }
 
   ListRow scratch_;
+  u32 fillings_ = 0;  // times the rows were cleared for new ones
 };

@@ -212,6 +212,43 @@ class CTreeView : public CScrollViewOf<CTreeView<TParent, TEditor>, TParent, CCo
     this->SuspendRedraw(wasSuspended);
   }
 
+  // Moves an item among its siblings, its subtree and its shown rows with
+  // it: first for kInsertFirst, last for kInsertLast or the null handle,
+  // else right after the sibling that position names. Every other item
+  // keeps its rows and its state. False when the item or that sibling does
+  // not resolve, or the position is no other child of the same parent.
+  bool MoveItem(const TreeItemHandle& h, const TreeItemHandle& position) {
+    TreeItem* item = IsNullItem(h) ? nullptr : pool_.Lookup(h);
+    if (!item) return false;
+    const i32 slot = h.index, parentSlot = item->parent;
+    const bool first = ItemHandlesEqual(position, kInsertFirst);
+    const bool last = ItemHandlesEqual(position, kInsertLast) || IsNullItem(position);
+    const TreeItem* sibling = first || last ? nullptr : pool_.Lookup(position);
+    if (!first && !last && (!sibling || sibling->parent != parentSlot || position.index == slot)) return false;
+    if (first ? item->previous == kNoSlot : last ? item->next == kNoSlot : item->previous == position.index)
+      return true;  // where it is already
+    CArray<TreeItemHandle> block(32);
+    const i32 row = FindVisibleRow(h);
+    if (row >= 0) {
+      const u32 count = 1 + DescendantRows(static_cast<u32>(row));
+      for (u32 i = 0; i < count; ++i) block.Add(rows_[static_cast<u32>(row) + i]);
+      RemoveRows(static_cast<u32>(row), count);
+    }
+    pool_.Unlink(slot);
+    if (first)
+      pool_.LinkFirst(parentSlot, slot);
+    else if (last)
+      pool_.LinkLast(parentSlot, slot);
+    else
+      pool_.LinkAfter(position.index, slot);
+    if (block.GetCount()) {
+      InsertRows(RowBelowPrevious(slot), block);
+      this->RedrawRect(nullptr);
+    }
+    KeepLabelEditOnItem();
+    return true;
+  }
+
   // Selects an item and scrolls its row into view; the previous selection.
   // The null handle or a stale one changes nothing.
   TreeItemHandle SelectItem(const TreeItemHandle& h) {
@@ -381,22 +418,28 @@ class CTreeView : public CScrollViewOf<CTreeView<TParent, TEditor>, TParent, CCo
         return;
     }
   }
+  // A press acts on what lay under the pointer when it came: the row and
+  // its part are read before the tree takes the keys, since that ends an
+  // open edit and the owner's rename may move, rebuild or scroll the rows.
+  // An item gone meanwhile is neither selected nor toggled. A double click
+  // is a second press.
   void OnLButtonDown(i32 keyFlags, Point* p) {
     if (this->scrollState & kScrollAuto) return;
-    this->SetFocus();
-    if (!this->GetContentRect().Contains(p->x, p->y)) return this->PressBar(keyFlags, p);
-    // An edit the focus loss did not end (its name refused) keeps the
-    // keys and its item: the press selects nothing.
-    if (IsEditingLabel()) return;
+    const bool inContent = this->GetContentRect().Contains(p->x, p->y);
     const Point o = this->GetScrollOffset();
     const Point at = {p->x + o.x, p->y + o.y};
-    const TreeItemHandle h = RowAtPoint(at);
-    if (IsNullItem(h)) return;
+    const TreeItemHandle h = inContent ? RowAtPoint(at) : kNullItem;
+    const bool onExpander = HitExpander(at, h);
+    this->SetFocus();
+    if (!inContent) return this->PressBar(keyFlags, p);
+    // An edit the focus loss did not end (its name refused) keeps the
+    // keys and its item: the press selects nothing.
+    if (IsEditingLabel() || IsNullItem(h)) return;
     if (!pool_.Lookup(h)) {
       press.Call(this->parent, kNullItem, 0, *p);
       return;
     }
-    if (HitExpander(at, h)) {
+    if (onExpander) {
       SetExpanded(h, !(pool_.Lookup(h)->flags & kTreeExpanded));
       if (FindVisibleRow(selected) >= 0) return;
       if (!pool_.Lookup(h)) return;  // the owner's expansion removed it
@@ -604,16 +647,20 @@ class CTreeView : public CScrollViewOf<CTreeView<TParent, TEditor>, TParent, CCo
     for (u32 i = n - 1; i >= at + count; --i) data[i] = data[i - count];
     for (u32 i = 0; i < count; ++i) data[at + i] = block[i];
   }
+  // Where the row of a shown item goes in tree order: below its previous
+  // sibling's shown subtree, else right below its parent's row.
+  u32 RowBelowPrevious(i32 slot) {
+    const TreeItem* item = pool_.At(slot);
+    if (item->previous != kNoSlot) {
+      const i32 row = FindVisibleRow(pool_.At(item->previous)->handle);
+      return row < 0 ? rows_.GetCount() : static_cast<u32>(row) + 1 + DescendantRows(static_cast<u32>(row));
+    }
+    return item->parent > 0 ? static_cast<u32>(FindVisibleRow(pool_.At(item->parent)->handle) + 1) : 0;
+  }
   // The row of a new item whose parent shows its children.
   void InsertRowOf(i32 slot) {
     const TreeItem* item = pool_.At(slot);
-    u32 at = 0;
-    if (item->previous != kNoSlot) {
-      const i32 row = FindVisibleRow(pool_.At(item->previous)->handle);
-      at = row < 0 ? rows_.GetCount() : static_cast<u32>(row) + 1 + DescendantRows(static_cast<u32>(row));
-    } else if (item->parent > 0) {
-      at = static_cast<u32>(FindVisibleRow(pool_.At(item->parent)->handle) + 1);
-    }
+    const u32 at = RowBelowPrevious(slot);
     CArray<TreeItemHandle> one(1);
     one.Add(item->handle);
     InsertRows(at, one);

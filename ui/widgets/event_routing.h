@@ -108,11 +108,15 @@ bool RouteMouseToChild(W& child, const Point& point, const MouseEvent& e) {
 
 // A composite's (or a window root's) routing of one mouse event: the
 // children in declared order, else the composite itself. False when the
-// composite is hidden, disabled or not under the point.
+// composite is hidden, disabled or not under the point. The children are
+// offered only what lies in its content, where they are painted: over its
+// frame or its bars, a child that reaches there is not what shows.
 template <class C>
 bool RouteMouseToChildren(C& composite, const Point& point, const MouseEvent& e) {
   if (!composite.IsVisibleAndEnabled() || !composite.ContainsPoint(point)) return false;
-  if (ForEachChild(composite, [&](auto& child) { return RouteMouseToChild(child, point, e); })) return true;
+  if (composite.ContentContainsPoint(point) &&
+      ForEachChild(composite, [&](auto& child) { return RouteMouseToChild(child, point, e); }))
+    return true;
   Point local = point;
   composite.WindowToLocal(&local);
   if (e.kind == MouseKind::kMove) SetCursorOwner(&composite, CursorOf<C>());
@@ -130,6 +134,7 @@ i32 RouteNcHitTestToChild(W& child, const Point& point) {
   } else {
     if (!child.IsVisibleAndEnabled() || !child.HitTest(point)) return kHitNowhere;
     if constexpr (HasChildren<W>::value) {
+      if (!child.ContentContainsPoint(point)) return child.HitTestNonClient(point);
       i32 code = kHitNowhere;
       ForEachChild(child, [&](auto& c) { return (code = RouteNcHitTestToChild(c, point)) != kHitNowhere; });
       if (code != kHitNowhere) return code;
@@ -142,6 +147,7 @@ i32 RouteNcHitTestToChild(W& child, const Point& point) {
 template <class C>
 i32 ChildHitCode(C& composite, const Point& point) {
   i32 code = kHitNowhere;
+  if (!composite.ContentContainsPoint(point)) return code;
   ForEachChild(composite, [&](auto& c) { return (code = RouteNcHitTestToChild(c, point)) != kHitNowhere; });
   return code;
 }

@@ -66,6 +66,12 @@ void CWidget::ContentToLocalRect(Rect* r) const {
 
 bool CWidget::ContainsPoint(const Point& p) const { return ToWindowRect().Contains(p.x, p.y); }
 
+bool CWidget::ContentContainsPoint(const Point& p) const {
+  Rect c = ContentRectOf(width, height, flags);
+  RectToWindow(&c);
+  return c.Contains(p.x, p.y);
+}
+
 bool CWidget::HitTest(const Point& p) const { return IsVisible() && ContainsPoint(p); }
 
 i32 CWidget::HitTestNonClient(const Point& p) const {

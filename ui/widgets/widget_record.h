@@ -67,6 +67,9 @@ class CWidget {
   // the visible bit.
   bool HitTest(const Point& point) const;
   bool ContainsPoint(const Point& point) const;
+  // The desktop point lies in the content rectangle, where the children
+  // are painted (half-open).
+  bool ContentContainsPoint(const Point& point) const;
   // The theme's frame hit code of a desktop point over this widget.
   i32 HitTestNonClient(const Point& point) const;
 

@@ -1,10 +1,12 @@
 // An open rename in a data project's folder tree belongs to its folder:
 // turned by the wheel, the tree's rows scroll and the name box goes with
 // the folder's row, as a person sees it on the screen, and Enter names
-// that folder.
+// that folder. A click on another folder ends the rename and selects the
+// folder clicked, though the renamed one moved to its sorted place.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/main_window/main_frame.h"
 #include "app_session_win.h"
@@ -62,5 +64,57 @@ TEST(EndToEndRename, TheBoxMovesWithItsFolderWhenTheWheelScrollsTheTree) {
       }
       EXPECT_EQ(1, named);
     });
+  }));
+}
+
+namespace {
+
+// The folders under the project's disc, from the top row down, each with
+// whether it is open ("+") and selected ("*").
+std::u16string FolderRows(ExplorerPage& page) {
+  std::u16string out;
+  for (u32 row = 1; row < page.tree.VisibleRowCount(); ++row) {
+    const TreeItem* item = page.tree.Lookup(page.tree.VisibleRow(row));
+    if (!item) continue;
+    out += std::u16string(item->text.c_str()) + ((item->flags & kTreeExpanded) ? u"+" : u"") +
+           ((item->flags & kTreeSelected) ? u"*" : u"") + u" ";
+  }
+  return out;
+}
+
+}  // namespace
+
+// Folders b, c and d, with x inside d; b renamed z, the rename ended by a
+// click on c: c is selected and d still open, so Delete removes c.
+TEST(EndToEndRename, AClickOnAnotherFolderEndsTheRenameAndSelectsThatFolder) {
+  CAppSession app;
+  ASSERT_TRUE(app.Run([&](CPerson& p) {
+    ASSERT_TRUE(NewProject(p));
+    const std::vector<std::vector<u32>> keys = {
+        {VK_HOME, VK_INSERT, 'B', VK_RETURN}, {VK_HOME, VK_INSERT, 'C', VK_RETURN},
+        {VK_HOME, VK_INSERT, 'D', VK_RETURN}, {VK_HOME, VK_DOWN, VK_DOWN, VK_DOWN, VK_INSERT, 'X', VK_RETURN},
+        {VK_HOME, VK_DOWN, VK_F2, 'Z'}};
+    for (const auto& line : keys)
+      for (u32 key : line) ASSERT_TRUE(p.Press(key));
+    ScreenPoint onC = {0, 0};
+    p.OnUi([&](CMainFrame& f) {
+      ExplorerPage& page = *OpenPageAs<ExplorerPage>(f);
+      ASSERT_EQ(u"b* c d+ x ", FolderRows(page));
+      ASSERT_TRUE(page.tree.IsEditingLabel());
+      Rect label;
+      ASSERT_TRUE(page.tree.GetItemRect(&label, true, page.tree.VisibleRow(2)));
+      const Point o = page.tree.GetScrollOffset();
+      onC = MiddleOnScreen(page.tree, {label.left - o.x, label.top - o.y, label.right - o.x, label.bottom - o.y});
+    });
+    ASSERT_TRUE(p.MovePointer(onC));
+    ASSERT_TRUE(p.LeftButton(true, onC));
+    ASSERT_TRUE(p.LeftButton(false, onC));
+    p.OnUi([&](CMainFrame& f) {
+      ExplorerPage& page = *OpenPageAs<ExplorerPage>(f);
+      EXPECT_FALSE(page.tree.IsEditingLabel());
+      EXPECT_EQ(u"c* d+ x z ", FolderRows(page)) << "the folder clicked, the open one still open";
+    });
+    ASSERT_TRUE(p.Press(VK_DELETE));
+    p.OnUi([&](CMainFrame& f) { EXPECT_EQ(u"d+* x z ", FolderRows(*OpenPageAs<ExplorerPage>(f))); });
   }));
 }

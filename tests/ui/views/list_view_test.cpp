@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -42,6 +43,13 @@ class CListHost : public CFakeOwnerOf<CListHost> {
   void OnClick(i32 index, i32, Point) { clicks.push_back(index); }
   void OnEnter(i32 index) { enters.push_back(index); }
   void OnPaintItem(CCanvas*, const Rect*, i32 index) { painted.push_back(index); }
+  // What the widget that loses the keys to the list sets off (an ended
+  // rename scrolls the list or fills it afresh).
+  std::function<void()> onKeysTaken;
+  bool OnFocusLost(const CWidget* old) {
+    if (onKeysTaken) onKeysTaken();
+    return CFakeOwnerOf<CListHost>::OnFocusLost(old);
+  }
   // Owner data: every third item is selected.
   void OnItemInfo(i32 index, i32, ListRow* row) { row->state = index % 3 == 0 ? kListRowSelected : 0; }
 };
@@ -340,6 +348,35 @@ TEST_F(ListView, TheKeysGoOnFromTheItemLastClicked) {
   list().OnKeyDown(40, 1, 0);
   EXPECT_EQ(std::vector<i32>({0}), SelectedRows(list()));
   EXPECT_EQ(0, list().currentItem);
+}
+
+// A press acts on the item that lay under the pointer when it came, though
+// the widget that loses the keys to the list scrolls it meanwhile; after a
+// refill that item is gone, and the press selects nothing.
+TEST_F(ListView, APressActsOnTheItemThatLayUnderThePointer) {
+  const struct {
+    const char* what;
+    std::function<void(CListView<CListHost>&)> change;
+    std::vector<i32> selected;
+  } cases[] = {
+      {"nothing changes", [](CListView<CListHost>&) {}, {2}},
+      {"the list scrolled to its end", [](CListView<CListHost>& l) { l.ScrollKey(35); }, {2}},
+      {"the list filled afresh", [this](CListView<CListHost>& l) { l.Clear(); AddRows(12); }, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreFocusedWidget(nullptr);
+    list().Clear();
+    AddRows(12);
+    const Rect r = list().GetItemRect(2);
+    Point at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    host.onKeysTaken = [&] { c.change(list()); };
+    list().OnLButtonDown(kMouseLeftButton, &at);
+    list().OnLButtonUp(0, &at);
+    host.onKeysTaken = nullptr;
+    EXPECT_EQ(c.selected, SelectedRows(list()));
+    EXPECT_EQ(c.selected.empty() ? -1 : c.selected[0], list().currentItem);
+  }
 }
 
 // The icon grid: columns of the view width less the bar's, the content as

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -468,26 +469,40 @@ class CLabelHost : public CFakeOwnerOf<CLabelHost> {
 // the rows (the wheel, a thumb drag, the autoscroll, an item inserted
 // above), the editor stays over that item's label; after a refused name a
 // press on another row selects nothing, and the name goes to the edited
-// item; the item removed closes the editor and the tree takes the keys.
+// item, also when the owner moved the selection meanwhile; the item removed
+// closes the editor and the tree takes the keys. A press on a scroll bar
+// that the box lies over (its row scrolled under the bar) reaches the bar,
+// not the box the view does not paint there: the tree takes the keys and
+// the rename ends.
 TEST(TreeLabelEdit, TheEditorStaysWithTheItemItWasOpenedFor) {
-  enum Step { kWheel, kThumbDrag, kAutoscroll, kInsertAbove, kEnter, kPressOtherRow, kAccept, kRemoveItem };
+  enum Step {
+    kWheel, kWheelUp, kThumbDrag, kAutoscroll, kInsertAbove, kEnter, kPressOtherRow, kAccept, kRemoveItem,
+    kOwnerSelects, kLongName, kPressBarUnderBox
+  };
+  const std::u16string longName = u"a name far wider than the tree shows";
   const struct {
     const char* what;
     std::vector<Step> steps;
     bool scrolls, open;
+    std::u16string name = u"old";  // the edited item's label at the end
+    u32 selected = 2;               // the item selected at the end
+    u32 edited = 2;
   } cases[] = {
       {"the wheel", {kWheel}, true, true},
       {"a thumb drag, the name refused as the press takes the keys", {kThumbDrag}, true, true},
       {"the autoscroll", {kAutoscroll}, true, true},
       {"an item inserted above", {kInsertAbove}, false, true},
       {"a refused name, a press on another row, then Enter accepted", {kEnter, kPressOtherRow, kAccept, kEnter},
-       false, false},
-      {"the item removed", {kRemoveItem}, false, false},
+       false, false, u"typed"},
+      {"the owner selects another item, then Enter", {kAccept, kOwnerSelects, kEnter}, false, false, u"typed", 3},
+      {"the item removed, the tree's focus takes the top row", {kRemoveItem}, false, false, u"old", 0},
+      {"a press on the bar its row scrolled under", {kAccept, kLongName, kWheelUp, kPressBarUnderBox}, true, false,
+       longName, 17, 17},
   };
   CFixedFontScope fixed;
   CVirtualClock clock;
   CInstalledClock installed{clock};
-  for (const auto& c : cases) {
+  for (const auto& c : cases) [&] {
     SCOPED_TRACE(c.what);
     CLabelHost host;
     CTreeView<CLabelHost>& tree = host.tree;
@@ -499,7 +514,7 @@ TEST(TreeLabelEdit, TheEditorStaysWithTheItemItWasOpenedFor) {
     TreeItemInfo info;
     info.Init(u"old", -1, -1, 0);
     for (TreeItemHandle& h : items) tree.InsertItem(&h, info, kNullItem, kInsertLast);
-    const TreeItemHandle edited = items[2];
+    const TreeItemHandle edited = items[c.edited];
     tree.SelectItem(edited);
     ASSERT_TRUE(tree.BeginLabelEdit(edited));
     tree.editor.SetText(u"typed");
@@ -509,9 +524,10 @@ TEST(TreeLabelEdit, TheEditorStaysWithTheItemItWasOpenedFor) {
     tree.verticalBar.fraction = VisibleFraction(tree.viewHeight, tree.contentHeight);
     for (Step step : c.steps) {
       switch (step) {
-        case kWheel: {
+        case kWheel:
+        case kWheelUp: {
           Point p = {50, 50};
-          tree.OnWheel(0, -120, &p);
+          tree.OnWheel(0, step == kWheel ? -120 : 120, &p);
           break;
         }
         case kThumbDrag: {
@@ -553,6 +569,32 @@ TEST(TreeLabelEdit, TheEditorStaysWithTheItemItWasOpenedFor) {
         }
         case kAccept: host.accept = true; break;
         case kRemoveItem: tree.DeleteItem(edited); break;
+        case kOwnerSelects: tree.SelectItem(items[3]); break;
+        case kLongName:
+          tree.editor.SetText(longName.c_str());
+          ASSERT_TRUE(tree.flags & kFlagHScroll) << "both bars shown";
+          break;
+        case kPressBarUnderBox: {
+          // Where the box and the horizontal bar overlap, as a person
+          // clicks there: a press and a release.
+          Rect both = {tree.editor.x, tree.editor.y, tree.editor.x + tree.editor.width,
+                       tree.editor.y + tree.editor.height};
+          ASSERT_TRUE(both.Intersect(tree.BarRectInContent(1)) && !both.IsEmpty()) << "the box over the bar";
+          Point at = {(both.left + both.right) / 2, (both.top + both.bottom) / 2};
+          ASSERT_FALSE(tree.GetContentRect().Contains(at.x, at.y));
+          tree.ToWindowPoint(&at);
+          // As a window has it delivered: the hit code, the move over the
+          // frame, then the click.
+          const i32 code = ChildHitCode(host, at);
+          EXPECT_EQ(kHitHScroll, code) << "the bar's code, not the box's";
+          RouteMouseToChildren(host, at, MouseEvent{MouseKind::kNcMove, 0, 0, code});
+          host.Deliver(MouseKind::kLeftDown, at);
+          EXPECT_TRUE(tree.horizontalBar.parts & (kPartBackArrow | kPartForwardArrow | kPartThumb | kPartTrackBefore |
+                                                  kPartTrackAfter))
+              << "a part of the bar is held";
+          host.Deliver(MouseKind::kLeftUp, at);
+          break;
+        }
       }
     }
     const Point now = tree.GetScrollOffset();
@@ -567,19 +609,126 @@ TEST(TreeLabelEdit, TheEditorStaysWithTheItemItWasOpenedFor) {
       EXPECT_EQ(&tree.editor, FocusedWidget());
     } else {
       EXPECT_EQ(&tree, FocusedWidget());
-      for (const TreeItemHandle& h : items) {
-        const TreeItem* item = tree.Lookup(h);
-        if (!item) continue;
-        EXPECT_FALSE(item->flags & kTreeEditing);
-        EXPECT_EQ(ItemHandlesEqual(h, edited) && c.steps.back() == kEnter ? u"typed" : u"old",
-                  std::u16string(item->text.c_str()));
-      }
-      if (c.steps.back() == kEnter) {
-        EXPECT_TRUE(ItemHandlesEqual(edited, tree.selected)) << "the press selected nothing";
+      EXPECT_TRUE(ItemHandlesEqual(items[c.selected], tree.selected)) << "no press selected another";
+    }
+    for (const TreeItemHandle& h : items) {
+      const TreeItem* item = tree.Lookup(h);
+      if (!item) continue;
+      EXPECT_EQ(c.open && ItemHandlesEqual(h, edited), (item->flags & kTreeEditing) != 0);
+      EXPECT_EQ(ItemHandlesEqual(h, edited) ? c.name : u"old", std::u16string(item->text.c_str()));
+    }
+    host.LoseCapture();
+    StoreFocusedWidget(nullptr);
+  }();
+}
+
+// An owner that keeps its folders sorted, as the explorer does: a rename
+// moves the item to its sorted place (or, rebuilding, makes every item
+// under the parent anew), then selects it again.
+class CSortingHost : public CFakeOwnerOf<CSortingHost> {
+ public:
+  CTreeView<CSortingHost> tree;
+  bool rebuilds = false;
+  auto Children() { return std::tie(tree); }
+  TreeItemHandle Add(const TreeItemHandle& parent, const char16_t* label, const TreeItemHandle& at = kInsertLast) {
+    TreeItemInfo info;
+    info.Init(label, -1, -1, 0);
+    TreeItemHandle made;
+    tree.InsertItem(&made, info, parent, at);
+    return made;
+  }
+  TreeItemHandle Folder(const TreeItemHandle& parent, const std::u16string& name, const TreeItemHandle& at) {
+    const TreeItemHandle made = Add(parent, name.c_str(), at);
+    Add(made, u"inside");
+    return made;
+  }
+  void OnRename(const wchar16* text, i32 length, bool* accepted) {
+    *accepted = true;
+    const std::u16string name(text, static_cast<size_t>(length));
+    TreeItemHandle edited = tree.EditedItem();
+    const TreeItemHandle parent = tree.Pool().GetParentHandle(edited);
+    std::vector<std::u16string> names;
+    for (TreeItemHandle h = tree.GetFirstChild(parent); !IsNullItem(h); h = tree.GetNextSibling(h))
+      names.push_back(ItemHandlesEqual(h, edited) ? name : std::u16string(tree.Lookup(h)->text.c_str()));
+    std::sort(names.begin(), names.end());
+    TreeItemHandle before = kInsertFirst;
+    if (rebuilds) tree.DeleteChildren(parent);
+    for (const std::u16string& n : names) {
+      if (n == name) {
+        if (rebuilds)
+          edited = Folder(parent, n, kInsertLast);
+        else
+          tree.MoveItem(edited, before);
+        before = edited;
+      } else {
+        before = rebuilds ? Folder(parent, n, kInsertLast) : Find(parent, n);
       }
     }
-    StoreFocusedWidget(nullptr);
+    if (rebuilds) tree.SetExpanded(parent, true);
+    tree.SelectItem(edited);
   }
+  TreeItemHandle Find(const TreeItemHandle& parent, const std::u16string& label) {
+    for (TreeItemHandle h = tree.GetFirstChild(parent); !IsNullItem(h); h = tree.GetNextSibling(h))
+      if (label == std::u16string(tree.Lookup(h)->text.c_str())) return h;
+    return kNullItem;
+  }
+};
+
+// A click that ends a rename acts on what the person saw under the pointer:
+// the folder whose label or expander lay there, though the rename moved the
+// rows meanwhile; one that went with a rebuild is neither selected nor
+// opened.
+TEST(TreeLabelEdit, AClickThatEndsARenameActsOnTheFolderUnderThePointer) {
+  const struct {
+    const char* what;
+    const char16_t* name;
+    bool rebuilds, onExpander;
+    const char16_t* selected;  // at the end
+    const char16_t* opened;    // the folder open at the end, null none
+  } cases[] = {
+      {"a name that moves its row, a press on another folder's label", u"z", false, false, u"c", nullptr},
+      {"the same press on that folder's expander", u"z", false, true, u"z", u"c"},
+      {"an owner that rebuilds every item, a press on the label", u"z", true, false, u"z", nullptr},
+      {"an owner that rebuilds every item, a press on the expander", u"z", true, true, u"z", nullptr},
+      {"a name that keeps its place", u"a", false, false, u"c", nullptr},
+  };
+  CFixedFontScope fixed;
+  for (const auto& c : cases) [&] {
+    SCOPED_TRACE(c.what);
+    CSortingHost host;
+    CTreeView<CSortingHost>& tree = host.tree;
+    const Rect r = {0, 0, 200, 150};
+    tree.Create(kFlagVisible, &r, &host);
+    tree.editor.FollowLabel();
+    tree.rename = BindCallback<CSortingHost, &CSortingHost::OnRename, const wchar16*, i32, bool*>(&host, &host);
+    host.rebuilds = c.rebuilds;
+    const TreeItemHandle disc = host.Add(kNullItem, u"disc");
+    for (const char16_t* name : {u"b", u"c", u"d"}) host.Folder(disc, name, kInsertLast);
+    tree.SetExpanded(disc, true);
+    const TreeItemHandle b = host.Find(disc, u"b"), pressed = host.Find(disc, u"c");
+    tree.SelectItem(b);
+    ASSERT_TRUE(tree.BeginLabelEdit(b));
+    tree.editor.SetText(c.name);
+    // Where the person sees the folder c: its label, or its expander.
+    Rect label;
+    ASSERT_TRUE(tree.GetItemRect(&label, true, pressed));
+    Point at = {c.onExpander ? 2 : label.left + 4, (label.top + label.bottom) / 2};
+    ASSERT_EQ(c.onExpander, tree.HitExpander(at, pressed));
+    tree.ToWindowPoint(&at);
+    host.Deliver(MouseKind::kLeftDown, at);
+    host.Deliver(MouseKind::kLeftUp, at);
+    EXPECT_FALSE(tree.IsEditingLabel());
+    EXPECT_EQ(&tree, FocusedWidget());
+    const TreeItem* selected = tree.Lookup(tree.selected);
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(std::u16string(c.selected), std::u16string(selected->text.c_str()));
+    for (TreeItemHandle h = tree.GetFirstChild(disc); !IsNullItem(h); h = tree.GetNextSibling(h)) {
+      const std::u16string name = tree.Lookup(h)->text.c_str();
+      EXPECT_EQ(c.opened && name == c.opened, (tree.Lookup(h)->flags & kTreeExpanded) != 0)
+          << "open: " << std::string(name.begin(), name.end());
+    }
+    StoreFocusedWidget(nullptr);
+  }();
 }
 
 }  // namespace

@@ -109,13 +109,14 @@ TEST(PendingFocus, IsGrantedWhenItsWidgetComesOntoTheScreenUnlessAnotherTookTheK
       {"focused while it has the keys", {kFocusFirst, kFocusFirst}, first, first, {other, nullptr}},
   };
   const Rect box = {10, 20, 60, 50};
-  for (const auto& c : cases) {
+  for (const auto& c : cases) [&] {  // each row reports on its own
     SCOPED_TRACE(c.what);
     owner.panel.Create(kFlagVisible, &box, &owner);
     owner.panel.first.Create(kFlagVisible, &box, &owner.panel);
     owner.other.Create(kFlagVisible, &box, &owner);
     owner.another.Create(kFlagVisible, &box, &owner);
     StoreFocusedWidget(nullptr);
+    StorePendingFocus(nullptr, nullptr);  // what an earlier row left
     owner.focusLost.clear();
     EXPECT_EQ(nullptr, owner.other.SetFocus()) << "granted, no previous focus";
     ASSERT_EQ(1u, owner.focusLost.size());
@@ -148,8 +149,8 @@ TEST(PendingFocus, IsGrantedWhenItsWidgetComesOntoTheScreenUnlessAnotherTookTheK
       ASSERT_FALSE(owner.focusLost.empty());
       EXPECT_EQ(other, owner.focusLost.back()) << "the widget that had the keys is told";
     }
-    StorePendingFocus(nullptr, nullptr);
-  }
+  }();
+  StorePendingFocus(nullptr, nullptr);
   StoreFocusedWidget(nullptr);
 }
 
