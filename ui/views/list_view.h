@@ -25,6 +25,7 @@
 #include "render/text/font.h"
 #include "ui/views/list_layout.h"
 #include "ui/views/list_row.h"
+#include "ui/views/press_target.h"
 #include "ui/views/scroll_view.h"
 
 constexpr i32 kKeyControl = 0x11;
@@ -277,9 +278,9 @@ class CListView : public CScrollViewOf<CListView<TParent>, TParent> {
   // read before the list takes the keys, since the widget that loses them
   // may have the list filled afresh (an ended rename), and then the press
   // selects nothing. A double click activates that same item.
-  void OnLButtonDown(i32 keyFlags, Point* p) { Press(keyFlags, p); }
+  void OnLButtonDown(i32 keyFlags, Point* p) { Press(keyFlags, p, false); }
   void OnLButtonDblClk(i32 keyFlags, Point* p) {
-    const i32 index = Press(keyFlags, p);
+    const i32 index = Press(keyFlags, p, true);
     if (index >= 0) activated.Call(this->parent, index);
   }
   // A click on an item is told last: the list touches nothing of itself
@@ -303,13 +304,23 @@ class CListView : public CScrollViewOf<CListView<TParent>, TParent> {
  private:
   bool InContent(const Point& p) const { return this->GetContentRect().Contains(p.x, p.y); }
 
-  // The item pressed and selected, -1 when none.
-  i32 Press(i32 keyFlags, Point* p) {
+  // What a press found under the pointer: the item, and which filling of
+  // the list it belonged to.
+  struct PressedItem {
+    i32 index = -1;
+    u32 filling = 0;
+  };
+
+  // The item pressed and selected, -1 when none. A double click acts on
+  // what the press it completes found.
+  i32 Press(i32 keyFlags, Point* p, bool doubleClick) {
     if (this->scrollState & kScrollAuto) return -1;
-    const i32 index = InContent(*p) ? ItemAtPoint(p->x, p->y) : -1;
-    const u32 filling = fillings_;
+    const PressedItem found = pressed_.Take(*p, doubleClick, [&] {
+      return PressedItem{InContent(*p) ? ItemAtPoint(p->x, p->y) : -1, fillings_};
+    });
+    const i32 index = found.index;
     this->SetFocus();
-    const bool kept = index >= 0 && filling == fillings_ && static_cast<u32>(index) < GetItemCount();
+    const bool kept = index >= 0 && found.filling == fillings_ && static_cast<u32>(index) < GetItemCount();
     // The item clicked is the one the keys go on from.
     if (kept) {
       SelectItem(index, true);
@@ -371,4 +382,5 @@ class CListView : public CScrollViewOf<CListView<TParent>, TParent> {
 
   ListRow scratch_;
   u32 fillings_ = 0;  // times the rows were cleared for new ones
+  CPressTarget<PressedItem> pressed_;
 };

@@ -31,6 +31,7 @@
 #include "render/image_strip.h"
 #include "render/text/font.h"
 #include "ui/views/item_pool.h"
+#include "ui/views/press_target.h"
 #include "ui/views/scroll_view.h"
 #include "ui/views/tree_label_edit.h"
 #include "ui/widgets/caret_blink.h"
@@ -421,38 +422,11 @@ class CTreeView : public CScrollViewOf<CTreeView<TParent, TEditor>, TParent, CCo
   // A press acts on what lay under the pointer when it came: the row and
   // its part are read before the tree takes the keys, since that ends an
   // open edit and the owner's rename may move, rebuild or scroll the rows.
-  // An item gone meanwhile is neither selected nor toggled. A double click
-  // is a second press.
-  void OnLButtonDown(i32 keyFlags, Point* p) {
-    if (this->scrollState & kScrollAuto) return;
-    const bool inContent = this->GetContentRect().Contains(p->x, p->y);
-    const Point o = this->GetScrollOffset();
-    const Point at = {p->x + o.x, p->y + o.y};
-    const TreeItemHandle h = inContent ? RowAtPoint(at) : kNullItem;
-    const bool onExpander = HitExpander(at, h);
-    this->SetFocus();
-    if (!inContent) return this->PressBar(keyFlags, p);
-    // An edit the focus loss did not end (its name refused) keeps the
-    // keys and its item: the press selects nothing.
-    if (IsEditingLabel() || IsNullItem(h)) return;
-    if (!pool_.Lookup(h)) {
-      press.Call(this->parent, kNullItem, 0, *p);
-      return;
-    }
-    if (onExpander) {
-      SetExpanded(h, !(pool_.Lookup(h)->flags & kTreeExpanded));
-      if (FindVisibleRow(selected) >= 0) return;
-      if (!pool_.Lookup(h)) return;  // the owner's expansion removed it
-    }
-    if (TreeItem* old = IsNullItem(selected) ? nullptr : pool_.Lookup(selected)) old->flags &= ~kTreeSelected;
-    pool_.Lookup(h)->flags |= kTreeSelected;
-    const bool changed = ItemHandlesDiffer(selected, h);
-    selected = h;
-    this->RedrawRect(nullptr);
-    press.Call(this->parent, h, 0, *p);
-    if (changed) selectionChanged.Call(this->parent, h);
-  }
-  void OnLButtonDblClk(i32 keyFlags, Point* p) { OnLButtonDown(keyFlags, p); }
+  // An item gone meanwhile is neither selected nor toggled.
+  void OnLButtonDown(i32 keyFlags, Point* p) { Press(keyFlags, p, false); }
+  // A double click is a second press on what the press it completes found
+  // there, though that press moved the rows under the pointer.
+  void OnLButtonDblClk(i32 keyFlags, Point* p) { Press(keyFlags, p, true); }
   void OnRButtonDown(i32 keyFlags, Point* p) { rightButton.Call(this->parent, keyFlags, *p); }
 
   // ---- Label editing ----
@@ -508,6 +482,47 @@ class CTreeView : public CScrollViewOf<CTreeView<TParent, TEditor>, TParent, CCo
 
  private:
   static constexpr i32 kKeyCtrl = 0x11;
+
+  // What a press found under the pointer: the row's item and whether the
+  // press lay on its expander.
+  struct PressedRow {
+    TreeItemHandle item = kNullItem;
+    bool onExpander = false;
+  };
+
+  void Press(i32 keyFlags, Point* p, bool doubleClick) {
+    if (this->scrollState & kScrollAuto) return;
+    const bool inContent = this->GetContentRect().Contains(p->x, p->y);
+    const PressedRow found = pressed_.Take(*p, doubleClick, [&] {
+      const Point o = this->GetScrollOffset();
+      const Point at = {p->x + o.x, p->y + o.y};
+      const TreeItemHandle row = inContent ? RowAtPoint(at) : kNullItem;
+      return PressedRow{row, HitExpander(at, row)};
+    });
+    const TreeItemHandle h = found.item;
+    const bool onExpander = found.onExpander;
+    this->SetFocus();
+    if (!inContent) return this->PressBar(keyFlags, p);
+    // An edit the focus loss did not end (its name refused) keeps the
+    // keys and its item: the press selects nothing.
+    if (IsEditingLabel() || IsNullItem(h)) return;
+    if (!pool_.Lookup(h)) {
+      press.Call(this->parent, kNullItem, 0, *p);
+      return;
+    }
+    if (onExpander) {
+      SetExpanded(h, !(pool_.Lookup(h)->flags & kTreeExpanded));
+      if (FindVisibleRow(selected) >= 0) return;
+      if (!pool_.Lookup(h)) return;  // the owner's expansion removed it
+    }
+    if (TreeItem* old = IsNullItem(selected) ? nullptr : pool_.Lookup(selected)) old->flags &= ~kTreeSelected;
+    pool_.Lookup(h)->flags |= kTreeSelected;
+    const bool changed = ItemHandlesDiffer(selected, h);
+    selected = h;
+    this->RedrawRect(nullptr);
+    press.Call(this->parent, h, 0, *p);
+    if (changed) selectionChanged.Call(this->parent, h);
+  }
 
   i32 Total() const {
     const i32 all = static_cast<i32>(rows_.GetCount()) * rowHeight;
@@ -739,6 +754,7 @@ class CTreeView : public CScrollViewOf<CTreeView<TParent, TEditor>, TParent, CCo
   CItemPool pool_;
   CArray<TreeItemHandle> rows_;
   TreeItemHandle editing_ = kNullItem;  // the item whose label the editor edits
+  CPressTarget<PressedRow> pressed_;
   bool renaming_ = false;               // the owner's rename notice runs
 };
 

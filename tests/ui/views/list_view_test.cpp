@@ -352,17 +352,24 @@ TEST_F(ListView, TheKeysGoOnFromTheItemLastClicked) {
 
 // A press acts on the item that lay under the pointer when it came, though
 // the widget that loses the keys to the list scrolls it meanwhile; after a
-// refill that item is gone, and the press selects nothing.
+// refill that item is gone, and the press selects nothing. The double
+// click that completes such a press activates what that press found.
 TEST_F(ListView, APressActsOnTheItemThatLayUnderThePointer) {
+  const auto scroll = [](CListView<CListHost>& l) { l.ScrollKey(35); };
+  const auto refill = [this](CListView<CListHost>& l) { l.Clear(); AddRows(12); };
   const struct {
     const char* what;
     std::function<void(CListView<CListHost>&)> change;
     std::vector<i32> selected;
+    bool doubleClick = false;
   } cases[] = {
       {"nothing changes", [](CListView<CListHost>&) {}, {2}},
-      {"the list scrolled to its end", [](CListView<CListHost>& l) { l.ScrollKey(35); }, {2}},
-      {"the list filled afresh", [this](CListView<CListHost>& l) { l.Clear(); AddRows(12); }, {}},
+      {"the list scrolled to its end", scroll, {2}},
+      {"the list filled afresh", refill, {}},
+      {"a double click, the list scrolled by its first press", scroll, {2}, true},
+      {"a double click, the list filled afresh by its first press", refill, {}, true},
   };
+  list().activated = BindCallback<CListHost, &CListHost::OnActivated, i32>(&host, &host);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     StoreFocusedWidget(nullptr);
@@ -374,6 +381,12 @@ TEST_F(ListView, APressActsOnTheItemThatLayUnderThePointer) {
     list().OnLButtonDown(kMouseLeftButton, &at);
     list().OnLButtonUp(0, &at);
     host.onKeysTaken = nullptr;
+    host.activations.clear();
+    if (c.doubleClick) {
+      list().OnLButtonDblClk(kMouseLeftButton, &at);
+      list().OnLButtonUp(0, &at);
+      EXPECT_EQ(c.selected, host.activations);
+    }
     EXPECT_EQ(c.selected, SelectedRows(list()));
     EXPECT_EQ(c.selected.empty() ? -1 : c.selected[0], list().currentItem);
   }

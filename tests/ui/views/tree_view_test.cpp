@@ -677,7 +677,7 @@ class CSortingHost : public CFakeOwnerOf<CSortingHost> {
 // A click that ends a rename acts on what the person saw under the pointer:
 // the folder whose label or expander lay there, though the rename moved the
 // rows meanwhile; one that went with a rebuild is neither selected nor
-// opened.
+// opened. A double click's second press acts on the same folder.
 TEST(TreeLabelEdit, AClickThatEndsARenameActsOnTheFolderUnderThePointer) {
   const struct {
     const char* what;
@@ -685,12 +685,14 @@ TEST(TreeLabelEdit, AClickThatEndsARenameActsOnTheFolderUnderThePointer) {
     bool rebuilds, onExpander;
     const char16_t* selected;  // at the end
     const char16_t* opened;    // the folder open at the end, null none
+    bool doubleClick = false;
   } cases[] = {
       {"a name that moves its row, a press on another folder's label", u"z", false, false, u"c", nullptr},
       {"the same press on that folder's expander", u"z", false, true, u"z", u"c"},
       {"an owner that rebuilds every item, a press on the label", u"z", true, false, u"z", nullptr},
       {"an owner that rebuilds every item, a press on the expander", u"z", true, true, u"z", nullptr},
       {"a name that keeps its place", u"a", false, false, u"c", nullptr},
+      {"a double click on another folder's label", u"z", false, false, u"c", nullptr, true},
   };
   CFixedFontScope fixed;
   for (const auto& c : cases) [&] {
@@ -717,6 +719,10 @@ TEST(TreeLabelEdit, AClickThatEndsARenameActsOnTheFolderUnderThePointer) {
     tree.ToWindowPoint(&at);
     host.Deliver(MouseKind::kLeftDown, at);
     host.Deliver(MouseKind::kLeftUp, at);
+    if (c.doubleClick) {
+      host.Deliver(MouseKind::kLeftDoubleClick, at);
+      host.Deliver(MouseKind::kLeftUp, at);
+    }
     EXPECT_FALSE(tree.IsEditingLabel());
     EXPECT_EQ(&tree, FocusedWidget());
     const TreeItem* selected = tree.Lookup(tree.selected);
