@@ -505,8 +505,29 @@ class CExplorerPage : public CCompositeOf<CExplorerPage<TParent>, TParent> {
     SetAllRows(1);
     list.RedrawRect(nullptr);
   }
-  void OnListRightButton(i32, Point p) { RunContextMenu(p, false); }
-  void OnTreeRightButton(i32, Point p) { RunContextMenu(p, true); }
+  // The menu acts on what it was opened on. A right press on a row that is
+  // not selected selects that row first (with Ctrl held, adds it); one on a
+  // selected row, or on no row, keeps the selection.
+  void OnListRightButton(i32, Point p) {
+    const i32 index = list.ItemUnderPoint(p);
+    if (index >= 0 && static_cast<u32>(index) < rowSelected.GetCount() && !rowSelected[static_cast<u32>(index)])
+      list.SelectItem(index, true);
+    RunContextMenu(p, false);
+  }
+  // The folder right-clicked is the one the menu's commands take: its row
+  // is read before anything the press sets off can move the rows (the end
+  // of an open rename, the menu), the tree takes the keys with that row
+  // kept where it was pressed, and the folder is selected, so that it is
+  // the folder shown. A press on no row, or one that a refused name keeps
+  // in its rename, leaves the folder shown as it is.
+  void OnTreeRightButton(i32, Point p) {
+    const TreeItemHandle pressed = tree.ItemUnderPoint(p);
+    tree.TakeKeysAt(pressed);
+    if (!IsNullItem(pressed) && !tree.IsEditingLabel() && tree.Lookup(pressed) &&
+        ItemHandlesDiffer(pressed, tree.selected))
+      tree.SelectItem(pressed);
+    RunContextMenu(p, true);
+  }
 
   // ---- The divider (the page's own free area) ----
   void OnMouseMove(i32 keys, Point* p) { splitter.OnMouseMove(keys, p); }

@@ -277,11 +277,15 @@ class CListView : public CScrollViewOf<CListView<TParent>, TParent> {
   // A press acts on the item that lay under the pointer when it came: it is
   // read before the list takes the keys, since the widget that loses them
   // may have the list filled afresh (an ended rename), and then the press
-  // selects nothing. A double click activates that same item.
-  void OnLButtonDown(i32 keyFlags, Point* p) { Press(keyFlags, p, false); }
+  // selects nothing. Every press of a click sequence (a double or triple
+  // click) acts on what its first press found (press_target.h), and a
+  // double click of that sequence activates it; a double click that begins
+  // a sequence (a key or another press came between) is a plain press.
+  void OnLButtonDown(i32 keyFlags, Point* p) { Press(keyFlags, p, nullptr); }
   void OnLButtonDblClk(i32 keyFlags, Point* p) {
-    const i32 index = Press(keyFlags, p, true);
-    if (index >= 0) activated.Call(this->parent, index);
+    bool continued = false;
+    const i32 index = Press(keyFlags, p, &continued);
+    if (index >= 0 && continued) activated.Call(this->parent, index);
   }
   // A click on an item is told last: the list touches nothing of itself
   // after the owner's handler.
@@ -300,6 +304,9 @@ class CListView : public CScrollViewOf<CListView<TParent>, TParent> {
     if (clicked >= 0) click.Call(this->parent, clicked, keyFlags, onItem);
   }
   void OnRButtonDown(i32 keyFlags, Point* p) { rightButton.Call(this->parent, keyFlags, *p); }
+  // The item under a point of the view, as its mouse handlers get it: -1
+  // outside the content or where no item is.
+  i32 ItemUnderPoint(const Point& p) const { return InContent(p) ? ItemAtPoint(p.x, p.y) : -1; }
 
  private:
   bool InContent(const Point& p) const { return this->GetContentRect().Contains(p.x, p.y); }
@@ -311,13 +318,12 @@ class CListView : public CScrollViewOf<CListView<TParent>, TParent> {
     u32 filling = 0;
   };
 
-  // The item pressed and selected, -1 when none. A double click acts on
-  // what the press it completes found.
-  i32 Press(i32 keyFlags, Point* p, bool doubleClick) {
+  // The item pressed and selected, -1 when none; *continued tells whether
+  // the press went on with a click sequence.
+  i32 Press(i32 keyFlags, Point* p, bool* continued) {
     if (this->scrollState & kScrollAuto) return -1;
-    const PressedItem found = pressed_.Take(*p, doubleClick, [&] {
-      return PressedItem{InContent(*p) ? ItemAtPoint(p->x, p->y) : -1, fillings_};
-    });
+    const PressedItem found =
+        pressed_.Take(*p, [&] { return PressedItem{ItemUnderPoint(*p), fillings_}; }, continued);
     const i32 index = found.index;
     this->SetFocus();
     const bool kept = index >= 0 && found.filling == fillings_ && static_cast<u32>(index) < GetItemCount();

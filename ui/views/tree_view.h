@@ -303,6 +303,13 @@ class CTreeView : public CScrollViewOf<CTreeView<TParent, TEditor>, TParent, CCo
     const i32 row = (total - 1 - p.y) / rowHeight;
     return row < n ? rows_[static_cast<u32>(row)] : kNullItem;
   }
+  // The shown item under a point of the view, as its mouse handlers get
+  // it: the null handle outside the content or where no row is.
+  TreeItemHandle ItemUnderPoint(const Point& p) {
+    if (!this->GetContentRect().Contains(p.x, p.y)) return kNullItem;
+    const Point o = this->GetScrollOffset();
+    return RowAtPoint({p.x + o.x, p.y + o.y});
+  }
   // The point lies on that item's expander (one row height wide, left of
   // the item's indent).
   bool HitExpander(const Point& p, const TreeItemHandle& h) {
@@ -423,11 +430,30 @@ class CTreeView : public CScrollViewOf<CTreeView<TParent, TEditor>, TParent, CCo
   // its part are read before the tree takes the keys, since that ends an
   // open edit and the owner's rename may move, rebuild or scroll the rows.
   // An item gone meanwhile is neither selected nor toggled.
-  void OnLButtonDown(i32 keyFlags, Point* p) { Press(keyFlags, p, false); }
-  // A double click is a second press on what the press it completes found
-  // there, though that press moved the rows under the pointer.
-  void OnLButtonDblClk(i32 keyFlags, Point* p) { Press(keyFlags, p, true); }
+  // Every press of a click sequence (a double or triple click) acts on
+  // what its first press found (press_target.h).
+  void OnLButtonDown(i32 keyFlags, Point* p) { Press(keyFlags, p); }
+  // A double click is one more press of its sequence.
+  void OnLButtonDblClk(i32 keyFlags, Point* p) { Press(keyFlags, p); }
   void OnRButtonDown(i32 keyFlags, Point* p) { rightButton.Call(this->parent, keyFlags, *p); }
+
+  // The tree takes the keys for a press that found item h under the
+  // pointer. That ends an open rename, and the owner's rename may move the
+  // rows and scroll to the renamed item: h's row then stays where the
+  // person pressed it, as far as the scroll range allows.
+  void TakeKeysAt(const TreeItemHandle& h) {
+    const i32 before = FindVisibleRow(h);
+    const i32 onScreen = before < 0 ? 0 : RowLower(static_cast<u32>(before)) - this->GetScrollOffset().y;
+    const bool wasSuspended = this->SuspendRedraw(true);
+    this->SetFocus();
+    const i32 after = FindVisibleRow(h);
+    if (before >= 0 && after >= 0 && (this->flags & kFlagVScroll)) {
+      Point o = this->GetScrollOffset();
+      o.y = RowLower(static_cast<u32>(after)) - onScreen;
+      this->SetScrollOffset(o);
+    }
+    this->SuspendRedraw(wasSuspended);
+  }
 
   // ---- Label editing ----
   // Opens the editor over an item's label with its text, scrolled into
@@ -490,18 +516,17 @@ class CTreeView : public CScrollViewOf<CTreeView<TParent, TEditor>, TParent, CCo
     bool onExpander = false;
   };
 
-  void Press(i32 keyFlags, Point* p, bool doubleClick) {
+  void Press(i32 keyFlags, Point* p) {
     if (this->scrollState & kScrollAuto) return;
     const bool inContent = this->GetContentRect().Contains(p->x, p->y);
-    const PressedRow found = pressed_.Take(*p, doubleClick, [&] {
+    const PressedRow found = pressed_.Take(*p, [&] {
       const Point o = this->GetScrollOffset();
-      const Point at = {p->x + o.x, p->y + o.y};
-      const TreeItemHandle row = inContent ? RowAtPoint(at) : kNullItem;
-      return PressedRow{row, HitExpander(at, row)};
+      const TreeItemHandle row = ItemUnderPoint(*p);
+      return PressedRow{row, HitExpander({p->x + o.x, p->y + o.y}, row)};
     });
     const TreeItemHandle h = found.item;
     const bool onExpander = found.onExpander;
-    this->SetFocus();
+    TakeKeysAt(h);
     if (!inContent) return this->PressBar(keyFlags, p);
     // An edit the focus loss did not end (its name refused) keeps the
     // keys and its item: the press selects nothing.
@@ -575,10 +600,13 @@ class CTreeView : public CScrollViewOf<CTreeView<TParent, TEditor>, TParent, CCo
     const i32 label = TextWidth(text.c_str(), text.GetLength()) + 2 * ThemeTextPadding();
     i32 x = item->level * indent;
     if (item->image != -1 && images) x += static_cast<i32>(images->frameWidth) + 4;
-    const i32 n = static_cast<i32>(rows_.GetCount());
-    const i32 lower = rowHeight * (n - static_cast<i32>(row) - 1) + Lift();
+    const i32 lower = RowLower(row);
     *out = {labelOnly ? x : 0, lower, x + label, lower + rowHeight};
     return true;
+  }
+  // The lower edge of a shown row in content coordinates (y up).
+  i32 RowLower(u32 row) const {
+    return rowHeight * (static_cast<i32>(rows_.GetCount()) - static_cast<i32>(row) - 1) + Lift();
   }
   i32 Lift() const {
     const i32 all = static_cast<i32>(rows_.GetCount()) * rowHeight;

@@ -28,6 +28,11 @@ bool IsKeyDown(i32 key);
 // now. The native build has no pointer: a button counts as held until its
 // release arrives as an event.
 bool IsPrimaryButtonDown();
+// The system's double click: the longest time between its two presses, and
+// how far the second may lie from the first along each axis (half the
+// double-click rectangle's width and height).
+u32 DoubleClickMilliseconds();
+Point DoubleClickReach();
 // The calling thread owns the window (HWND); also true without a window
 // (a widget tree not yet shown, or a test's stand-in owner).
 bool IsWindowThread(void* window);

@@ -16,6 +16,8 @@ bool ReadPointerPoint(Point* out) {
 }
 bool IsKeyDown(i32 key) { return (ReadAsyncKeyState(key) & 0x8000) != 0; }
 bool IsPrimaryButtonDown() { return IsKeyDown(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON); }
+u32 DoubleClickMilliseconds() { return GetDoubleClickTime(); }
+Point DoubleClickReach() { return {GetSystemMetrics(SM_CXDOUBLECLK) / 2, GetSystemMetrics(SM_CYDOUBLECLK) / 2}; }
 bool IsWindowThread(void* window) {
   return !window || GetWindowThreadProcessId(static_cast<HWND>(window), nullptr) == GetCurrentThreadId();
 }

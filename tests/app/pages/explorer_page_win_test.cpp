@@ -16,6 +16,9 @@
 #include "runtime/platform.h"
 #include "runtime/win.h"
 #include "support/language_scope.h"
+#include "support/virtual_clock.h"
+#include "ui/widgets/pointer_system.h"
+#include "ui/widgets/popup_menu_runner.h"
 #include "tests/app/pages/explorer_owner.h"
 #include "ui/support/fake_owner.h"
 #include "ui/support/scripted_window_system.h"
@@ -65,8 +68,11 @@ class ExplorerPage : public testing::Test {
     g_boxSeen.clear();
   }
   void TearDown() override { StoreFocusedWidget(nullptr); }
-  // The page 600 x 400 under the test's settings key.
+  // The page 600 x 400 under the test's settings key, all of it on its
+  // owner, where presses reach it.
   void Open(const Rect& r = {0, 0, 600, 400}) {
+    owner.width = r.right;
+    owner.height = r.bottom;
     page().settings.SetRoot(kTestRoot);
     page().actions.messageBox = RecordBox;
     page().Create(kFlagVisible | kFlagSeeThrough | 0x2, &r, &owner);
@@ -83,6 +89,20 @@ class ExplorerPage : public testing::Test {
     std::vector<std::u16string> out;
     for (u32 i = 0; i < page().list.GetItemCount(); ++i) out.push_back(Str(page().list.GetItemInfo(static_cast<i32>(i))->text));
     return out;
+  }
+  // A folder under the root, by name; the null handle when none.
+  TreeItemHandle Folder(const std::u16string& name) {
+    for (u32 i = 0; i < page().tree.GetChildCount(page().rootItem); ++i)
+      if (Str(page().tree.Lookup(page().tree.GetChild(page().rootItem, i))->text) == name)
+        return page().tree.GetChild(page().rootItem, i);
+    return kNullItem;
+  }
+  // A point on a shown folder's label, in the tree's coordinates.
+  Point OnLabel(const TreeItemHandle& h) {
+    Rect label = {0, 0, 0, 0};
+    EXPECT_TRUE(page().tree.GetItemRect(&label, true, h));
+    const Point o = page().tree.GetScrollOffset();
+    return {label.left + 4 - o.x, (label.top + label.bottom) / 2 - o.y};
   }
   std::vector<std::u16string> ChildItems(const TreeItemHandle& parent) {
     std::vector<std::u16string> out;
@@ -728,6 +748,153 @@ TEST_F(ExplorerPage, ExportFilesHandsTheChosenEntriesToTheExtraction) {
   page().OnCommand(39);
   page().pageFlags &= ~Page::kFlagTreeCommand;
   EXPECT_EQ(std::vector<std::u16string>{Str(page().root->name)}, extracted);
+}
+
+// The context menu of the tree or the list, played by a runner that notes
+// the folder shown as it opens and chooses Export Files.
+CExplorerOwner::Page* g_menuPage = nullptr;
+std::u16string g_shownAtMenu;
+std::vector<std::u16string> g_exported;
+i32 ChooseExportFiles(CMenuModel*, i32, i32, const CImageStrip*, const CImageStrip*, IPopupMenuOwner*) {
+  g_shownAtMenu = Str(g_menuPage->tree.Lookup(g_menuPage->tree.selected)->text);
+  return 39;
+}
+
+// A right press, delivered as the window delivers it, on a folder of the
+// tree or a row of the list: the menu's command takes what it was opened
+// on. In the tree that folder is shown before the menu opens, also when
+// the press ends a rename that moves the rows; a press on no row keeps the
+// folder shown. In the list a press on a row that is not selected selects
+// it alone; one on a selected row or on no row keeps the selection.
+TEST_F(ExplorerPage, ARightButtonMenuActsOnWhatItWasOpenedOn) {
+  const struct {
+    const char* what;
+    bool inTree;
+    const char16_t* shown;                 // the folder selected first
+    std::vector<std::u16string> selected;  // then the list's rows selected
+    const char16_t* renamedTo;             // a rename of the folder shown left open
+    const char16_t* pressed;               // a folder or row; null: the pane's empty lower left
+    std::vector<std::u16string> exported;
+  } cases[] = {
+      {"the tree: another folder", true, u"Alpha", {}, nullptr, u"Gamma", {u"Gamma"}},
+      {"the tree: another folder, a rename open", true, u"Alpha", {}, u"Zulu", u"Gamma", {u"Gamma"}},
+      {"the tree: the folder shown", true, u"Alpha", {}, nullptr, u"Alpha", {u"Alpha"}},
+      {"the tree: no row", true, u"beta", {}, nullptr, nullptr, {u"beta"}},
+      {"the list: a row not selected", false, nullptr, {u"Alpha"}, nullptr, u"big.bin", {u"big.bin"}},
+      {"the list: a selected row among several", false, nullptr, {u"Alpha", u"big.bin"}, nullptr, u"big.bin",
+       {u"Alpha", u"big.bin"}},
+      {"the list: no row", false, u"Alpha", {u"one.txt"}, nullptr, nullptr, {u"one.txt"}},
+  };
+  page().actions.chooseFolder = [](u32, const wchar16*, CWideString* chosen) {
+    chosen->Assign(u"C:\\out");
+    return true;
+  };
+  page().actions.extract = [](void*, const wchar16*, CFileNode* const* entries, u32 count, const wchar16*, u32) {
+    for (u32 i = 0; i < count; ++i) g_exported.push_back(Str(entries[i]->name));
+    return true;
+  };
+  g_menuPage = &page();
+  const PopupMenuRunner previous = SetPopupMenuRunner(ChooseExportFiles);
+  CScriptedWindowSystem keys;
+  Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(page().OpenImage(u"fixtures/iso/joliet.iso"));
+    Tree& tree = page().tree;
+    if (c.shown) tree.SelectItem(Folder(c.shown));
+    const std::vector<std::u16string> rows = ListTexts();
+    auto rowOf = [&](const std::u16string& name) {
+      return static_cast<i32>(std::find(rows.begin(), rows.end(), name) - rows.begin());
+    };
+    for (size_t i = 0; i < c.selected.size(); ++i) {
+      keys.SetKeyDown(VK_CONTROL, i > 0);
+      page().list.SelectItem(rowOf(c.selected[i]), false);
+    }
+    keys.SetKeyDown(VK_CONTROL, false);
+    Point at = {4, 4};
+    if (c.pressed && c.inTree) at = OnLabel(Folder(c.pressed));
+    if (c.pressed && !c.inTree) {
+      const Rect row = page().list.GetItemRect(rowOf(c.pressed));
+      at = {row.left + 4, (row.top + row.bottom) / 2};
+    }
+    if (c.inTree) {
+      ASSERT_TRUE(ItemHandlesEqual(c.pressed ? Folder(c.pressed) : kNullItem, tree.ItemUnderPoint(at)));
+      tree.ToWindowPoint(&at);
+    } else {
+      ASSERT_EQ(c.pressed ? rowOf(c.pressed) : -1, page().list.ItemUnderPoint(at));
+      page().list.ToWindowPoint(&at);
+    }
+    if (c.renamedTo) {
+      page().StartRename();
+      tree.editor.SetText(c.renamedTo);
+    }
+    g_exported.clear();
+    owner.Deliver(MouseKind::kRightDown, at);
+    owner.Deliver(MouseKind::kRightUp, at);
+    EXPECT_EQ(c.exported, g_exported);
+    if (c.inTree) {
+      EXPECT_EQ(c.exported[0], g_shownAtMenu) << "the folder the command takes is the one shown";
+    }
+    EXPECT_FALSE(tree.IsEditingLabel());
+    if (c.renamedTo) {
+      EXPECT_FALSE(IsNullItem(Folder(c.renamedTo))) << "the rename took";
+    }
+  }
+  SetPopupMenuRunner(previous);
+}
+
+// A click on another folder that ends a rename leaves the folder clicked
+// on the screen, where it was clicked as far as the tree can scroll, though
+// the renamed folder's new name sorts it out of view. Forty folders f00 to
+// f39; fN is renamed and fN+1 clicked, with the tree at its top (the root's
+// row above fN: the folder clicked ends one row above the pointer) or fN's
+// row at the top of the view.
+TEST_F(ExplorerPage, AClickThatEndsARenameKeepsTheFolderClickedOnTheScreen) {
+  const struct {
+    const char* what;
+    u32 renamed;
+    const char16_t* name;
+    bool atTop;
+  } cases[] = {
+      {"the tree at its top, the first folder, a name that sorts last", 0, u"zz", true},
+      {"the first folder at the view's top, a name that sorts last", 0, u"zz", false},
+      {"a folder further down, a name that sorts last", 20, u"zz", false},
+      {"a name that keeps its place", 20, u"f20a", false},
+  };
+  CVirtualClock clock;
+  CInstalledClock installed(clock);
+  Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clock.Advance(DoubleClickMilliseconds());  // each case's click begins a click sequence
+    page().project.dirs.Clear();
+    for (int i = 0; i < 40; ++i) {
+      const char16_t name[] = {u'f', static_cast<char16_t>(u'0' + i / 10), static_cast<char16_t>(u'0' + i % 10), 0};
+      page().project.InsertDir(name)->flags = kNodeDirectory;
+    }
+    page().NewProject();
+    Tree& tree = page().tree;
+    const TreeItemHandle renamed = tree.GetChild(page().rootItem, c.renamed);
+    const TreeItemHandle clicked = tree.GetChild(page().rootItem, c.renamed + 1);
+    if (!c.atTop)  // fN's row at the view's top
+      tree.SetScrollOffset({0, tree.GetScrollOffset().y + OnLabel(renamed).y - tree.viewHeight + tree.rowHeight / 2});
+    tree.SelectItem(renamed);
+    page().StartRename();
+    tree.editor.SetText(c.name);
+    const Point local = OnLabel(clicked);
+    ASSERT_TRUE(ItemHandlesEqual(clicked, tree.ItemUnderPoint(local)));
+    Point at = local;
+    tree.ToWindowPoint(&at);
+    owner.Deliver(MouseKind::kLeftDown, at);
+    owner.Deliver(MouseKind::kLeftUp, at);
+    EXPECT_EQ(c.name, Str(tree.Lookup(renamed)->text));
+    EXPECT_TRUE(ItemHandlesEqual(clicked, tree.selected));
+    const Point shown = {local.x, local.y + (c.atTop ? tree.rowHeight : 0)};
+    EXPECT_TRUE(ItemHandlesEqual(clicked, tree.ItemUnderPoint(shown))) << "the folder clicked on the screen";
+    if (c.atTop) {
+      EXPECT_EQ(1.0, tree.positionY);
+    }
+  }
 }
 
 namespace fs = std::filesystem;

@@ -10,6 +10,7 @@
 #include "ui/widgets/caret_blink.h"
 #include "ui/widgets/event_routing.h"
 #include "ui/widgets/focus.h"
+#include "ui/widgets/input_stamp.h"
 #include "ui/widgets/press_tracking.h"
 #include "ui/widgets/widget_record.h"
 
@@ -55,13 +56,19 @@ class CFakeOwnerOf : public CWidget {
     return old != nullptr;
   }
   void CapturePress(CWidget* widget) { SetPressedWidget(widget); }
-  // As a window delivers a move or a left button event at a desktop point:
-  // a press first tells the focused widget when it lies outside it; then
-  // the capture owner's slot takes the event, or the routing; a move also
-  // asks the pressed widget whether the pointer left it.
+  // As a window delivers a move or a button event at a desktop point: a
+  // press is stamped and first tells the focused widget when it lies
+  // outside it; then the capture owner's slot takes the event, or the
+  // routing; a move also asks the pressed widget whether the pointer left
+  // it.
   void Deliver(MouseKind kind, Point desktop) {
     TSelf& self = static_cast<TSelf&>(*this);
-    if (kind == MouseKind::kLeftDown) TellFocusedOfPress(self, desktop);
+    const bool press =
+        kind == MouseKind::kLeftDown || kind == MouseKind::kLeftDoubleClick || kind == MouseKind::kRightDown;
+    if (press) {
+      NoteUserInput();
+      TellFocusedOfPress(self, desktop);
+    }
     Point at = desktop;
     if (!CaptureOwner())
       RouteMouseToChildren(self, at, MouseEvent{kind, 0, 0, 0});
@@ -69,9 +76,20 @@ class CFakeOwnerOf : public CWidget {
       CaptureTable::DispatchMouseMove(0, &at);
     else if (kind == MouseKind::kLeftDown)
       CaptureTable::DispatchLeftDown(0, &at);
+    else if (kind == MouseKind::kLeftDoubleClick)
+      CaptureTable::DispatchLeftDoubleClick(0, &at);
     else if (kind == MouseKind::kLeftUp)
       CaptureTable::DispatchLeftUp(0, &at);
+    else if (kind == MouseKind::kRightDown)
+      CaptureTable::DispatchRightDown(0, &at);
+    else if (kind == MouseKind::kRightUp)
+      CaptureTable::DispatchRightUp(0, &at);
     if (kind == MouseKind::kMove && PressedWidget() && CheckPressLeaveIn(self, desktop)) SetPressedWidget(nullptr);
+  }
+  // As a window delivers a key-down: stamped, then to the focused widget.
+  void DeliverKey(u32 key) {
+    NoteUserInput();
+    RouteKeyToChildren(static_cast<TSelf&>(*this), KeyEvent{KeyKind::kDown, key, 1, 0});
   }
   // The pressed widget of the tree lets go.
   bool ReleasePress() { return ReleasePressIn(static_cast<TSelf&>(*this)); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "render/canvas.h"
+#include "support/virtual_clock.h"
 #include "ui/support/display_list_reader.h"
 #include "ui/support/fake_owner.h"
 #include "ui/support/fixed_font.h"
@@ -12,6 +13,7 @@
 #include "ui/support/recording_theme_painter.h"
 #include "ui/views/control_painters.h"
 #include "ui/views/list_view.h"
+#include "ui/widgets/pointer_system.h"
 #ifdef _WIN32
 #include "ui/support/scripted_window_system.h"
 #endif
@@ -257,10 +259,13 @@ TEST_F(ListView, PointerNoticesNameTheItemUnderEachRowsFirstAndLastPixel) {
   EXPECT_TRUE(host.clickNotes[0] == (CListHost::PointerNote{1, 0, {35, 18}}));
   EXPECT_EQ(std::vector<i32>({1}), SelectedRows(list()));
   // A double click activates the item under it, and nothing on the empty band.
-  Point first = {12, 99}, third = {12, 45}, empty = {12, 20};
-  list().OnLButtonDblClk(kMouseLeftButton, &first);
-  list().OnLButtonDblClk(kMouseLeftButton, &third);
-  list().OnLButtonDblClk(kMouseLeftButton, &empty);
+  CVirtualClock clock;
+  CInstalledClock installed(clock);
+  for (Point at : {Point{12, 99}, Point{12, 45}, Point{12, 20}}) {
+    list().ToWindowPoint(&at);
+    for (MouseKind kind : {MouseKind::kLeftDown, MouseKind::kLeftUp, MouseKind::kLeftDoubleClick, MouseKind::kLeftUp})
+      host.Deliver(kind, at);
+  }
   EXPECT_EQ(std::vector<i32>({0, 2}), host.activations);
   Point right = {7, 33};
   list().OnRButtonDown(0x2, &right);
@@ -351,44 +356,77 @@ TEST_F(ListView, TheKeysGoOnFromTheItemLastClicked) {
 }
 
 // A press acts on the item that lay under the pointer when it came, though
-// the widget that loses the keys to the list scrolls it meanwhile; after a
-// refill that item is gone, and the press selects nothing. The double
-// click that completes such a press activates what that press found.
-TEST_F(ListView, APressActsOnTheItemThatLayUnderThePointer) {
+// the widget that loses the keys to the list moves the rows meanwhile;
+// after a refill that item is gone, and the press selects nothing. Every
+// press of a click sequence (each right after the one before at its spot,
+// within the double-click time) acts on what its first press found, and its
+// double click activates that; a press after a key, another press or the
+// double-click time reads afresh, and a double click then only selects.
+// Steps at the point where item 2 shows: P a click whose taking of the keys
+// moves the rows, p a click, d a double click; k a key-down and o a press
+// elsewhere, each moving the rows; t and T the double-click time less a
+// millisecond and all of it.
+TEST_F(ListView, EveryPressOfAClickSequenceActsOnWhatItsFirstPressFound) {
+  enum Pick { kFound, kUnder, kNone };  // item 2, what is under the pointer now, nothing
+  const auto still = [](CListView<CListHost>&) {};
   const auto scroll = [](CListView<CListHost>& l) { l.ScrollKey(35); };
   const auto refill = [this](CListView<CListHost>& l) { l.Clear(); AddRows(12); };
   const struct {
     const char* what;
     std::function<void(CListView<CListHost>&)> change;
-    std::vector<i32> selected;
-    bool doubleClick = false;
+    const char* steps;
+    Pick selected;
+    bool activated;
   } cases[] = {
-      {"nothing changes", [](CListView<CListHost>&) {}, {2}},
-      {"the list scrolled to its end", scroll, {2}},
-      {"the list filled afresh", refill, {}},
-      {"a double click, the list scrolled by its first press", scroll, {2}, true},
-      {"a double click, the list filled afresh by its first press", refill, {}, true},
+      {"a click, nothing changes", still, "p", kFound, false},
+      {"a click, the list scrolled to its end", scroll, "P", kFound, false},
+      {"a click, the list filled afresh", refill, "P", kNone, false},
+      {"a double click, the list scrolled by its first press", scroll, "Pd", kFound, true},
+      {"a double click, the list filled afresh by its first press", refill, "Pd", kNone, false},
+      {"a triple click, the list scrolled by its first press", scroll, "Pdp", kFound, true},
+      {"a triple click, the list filled afresh by its first press", refill, "Pdp", kNone, false},
+      {"a triple click where nothing moves", still, "pdp", kFound, true},
+      {"a second press within the double-click time", scroll, "Ptp", kFound, false},
+      {"a second press after the double-click time", scroll, "PTp", kUnder, false},
+      {"a click, a key that fills the list afresh, a double click", refill, "pkd", kUnder, false},
+      {"a click, a press elsewhere, a double click", scroll, "pod", kUnder, false},
   };
+  CVirtualClock clock;
+  CInstalledClock installed(clock);
   list().activated = BindCallback<CListHost, &CListHost::OnActivated, i32>(&host, &host);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    clock.Advance(DoubleClickMilliseconds());  // no sequence goes on from the case before
     StoreFocusedWidget(nullptr);
     list().Clear();
     AddRows(12);
     const Rect r = list().GetItemRect(2);
-    Point at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    host.onKeysTaken = [&] { c.change(list()); };
-    list().OnLButtonDown(kMouseLeftButton, &at);
-    list().OnLButtonUp(0, &at);
-    host.onKeysTaken = nullptr;
+    const Point local = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    Point at = local, elsewhere = {300, 250};  // on the owner, beside the list
+    list().ToWindowPoint(&at);
+    host.ToWindowPoint(&elsewhere);
     host.activations.clear();
-    if (c.doubleClick) {
-      list().OnLButtonDblClk(kMouseLeftButton, &at);
-      list().OnLButtonUp(0, &at);
-      EXPECT_EQ(c.selected, host.activations);
+    for (const char* step = c.steps; *step; ++step) {
+      switch (*step) {
+        case 'P': host.onKeysTaken = [&] { c.change(list()); }; [[fallthrough]];
+        case 'p': host.Deliver(MouseKind::kLeftDown, at), host.Deliver(MouseKind::kLeftUp, at); break;
+        case 'd': host.Deliver(MouseKind::kLeftDoubleClick, at), host.Deliver(MouseKind::kLeftUp, at); break;
+        case 'k': host.DeliverKey(46), c.change(list()); break;
+        case 'o':
+          host.Deliver(MouseKind::kLeftDown, elsewhere), host.Deliver(MouseKind::kLeftUp, elsewhere);
+          c.change(list());
+          break;
+        case 't': clock.Advance(DoubleClickMilliseconds() - 1); break;
+        case 'T': clock.Advance(DoubleClickMilliseconds()); break;
+      }
+      host.onKeysTaken = nullptr;
     }
-    EXPECT_EQ(c.selected, SelectedRows(list()));
-    EXPECT_EQ(c.selected.empty() ? -1 : c.selected[0], list().currentItem);
+    const i32 under = list().ItemUnderPoint(local);
+    const i32 expected = c.selected == kFound ? 2 : c.selected == kUnder ? under : -1;
+    ASSERT_TRUE(c.selected != kUnder || under >= 0);
+    EXPECT_EQ(expected < 0 ? std::vector<i32>{} : std::vector<i32>{expected}, SelectedRows(list()));
+    EXPECT_EQ(expected, list().currentItem);
+    EXPECT_EQ(c.activated ? std::vector<i32>{expected} : std::vector<i32>{}, host.activations);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "ui/support/memory_canvas.h"
 #include "ui/support/recording_theme_painter.h"
 #include "ui/views/tree_view.h"
+#include "ui/widgets/pointer_system.h"
 #include "ui/widgets/text_edit.h"
 #ifdef _WIN32
 #include "ui/support/scripted_window_system.h"
@@ -667,6 +668,12 @@ class CSortingHost : public CFakeOwnerOf<CSortingHost> {
     if (rebuilds) tree.SetExpanded(parent, true);
     tree.SelectItem(edited);
   }
+  // Delete removes the selected folder and selects nothing.
+  void OnKey(u32 key, bool* proceed) {
+    if (key != 46) return;
+    tree.DeleteItem(tree.selected);
+    *proceed = false;
+  }
   TreeItemHandle Find(const TreeItemHandle& parent, const std::u16string& label) {
     for (TreeItemHandle h = tree.GetFirstChild(parent); !IsNullItem(h); h = tree.GetNextSibling(h))
       if (label == std::u16string(tree.Lookup(h)->text.c_str())) return h;
@@ -677,7 +684,12 @@ class CSortingHost : public CFakeOwnerOf<CSortingHost> {
 // A click that ends a rename acts on what the person saw under the pointer:
 // the folder whose label or expander lay there, though the rename moved the
 // rows meanwhile; one that went with a rebuild is neither selected nor
-// opened. A double click's second press acts on the same folder.
+// opened. Every later press of its click sequence (each right after the one
+// before, within the double-click time) acts on the same folder; a press
+// after a key, another press or the double-click time reads afresh. Steps
+// after that click, at the same point: p a press, d a double click, k
+// Delete (the folder selected goes), o a press elsewhere, t and T the
+// double-click time less a millisecond and all of it.
 TEST(TreeLabelEdit, AClickThatEndsARenameActsOnTheFolderUnderThePointer) {
   const struct {
     const char* what;
@@ -685,16 +697,24 @@ TEST(TreeLabelEdit, AClickThatEndsARenameActsOnTheFolderUnderThePointer) {
     bool rebuilds, onExpander;
     const char16_t* selected;  // at the end
     const char16_t* opened;    // the folder open at the end, null none
-    bool doubleClick = false;
+    const char* steps = "";
   } cases[] = {
       {"a name that moves its row, a press on another folder's label", u"z", false, false, u"c", nullptr},
       {"the same press on that folder's expander", u"z", false, true, u"z", u"c"},
       {"an owner that rebuilds every item, a press on the label", u"z", true, false, u"z", nullptr},
       {"an owner that rebuilds every item, a press on the expander", u"z", true, true, u"z", nullptr},
       {"a name that keeps its place", u"a", false, false, u"c", nullptr},
-      {"a double click on another folder's label", u"z", false, false, u"c", nullptr, true},
+      {"a double click on another folder's label", u"z", false, false, u"c", nullptr, "d"},
+      {"a triple click on another folder's label", u"z", false, false, u"c", nullptr, "dp"},
+      {"a triple click where nothing moves", u"a", false, false, u"c", nullptr, "dp"},
+      {"a second press within the double-click time", u"z", false, false, u"c", nullptr, "tp"},
+      {"a second press after the double-click time", u"z", false, false, u"d", nullptr, "Tp"},
+      {"a double click after a press elsewhere", u"z", false, false, u"d", nullptr, "od"},
+      {"a click, Delete, a double click", u"a", false, false, u"d", nullptr, "kd"},
   };
   CFixedFontScope fixed;
+  CVirtualClock clock;
+  CInstalledClock installed(clock);
   for (const auto& c : cases) [&] {
     SCOPED_TRACE(c.what);
     CSortingHost host;
@@ -703,6 +723,7 @@ TEST(TreeLabelEdit, AClickThatEndsARenameActsOnTheFolderUnderThePointer) {
     tree.Create(kFlagVisible, &r, &host);
     tree.editor.FollowLabel();
     tree.rename = BindCallback<CSortingHost, &CSortingHost::OnRename, const wchar16*, i32, bool*>(&host, &host);
+    tree.key = BindCallback<CSortingHost, &CSortingHost::OnKey, u32, bool*>(&host, &host);
     host.rebuilds = c.rebuilds;
     const TreeItemHandle disc = host.Add(kNullItem, u"disc");
     for (const char16_t* name : {u"b", u"c", u"d"}) host.Folder(disc, name, kInsertLast);
@@ -717,11 +738,19 @@ TEST(TreeLabelEdit, AClickThatEndsARenameActsOnTheFolderUnderThePointer) {
     Point at = {c.onExpander ? 2 : label.left + 4, (label.top + label.bottom) / 2};
     ASSERT_EQ(c.onExpander, tree.HitExpander(at, pressed));
     tree.ToWindowPoint(&at);
+    Point elsewhere = {300, 250};  // on the owner, beside the tree
+    host.ToWindowPoint(&elsewhere);
     host.Deliver(MouseKind::kLeftDown, at);
     host.Deliver(MouseKind::kLeftUp, at);
-    if (c.doubleClick) {
-      host.Deliver(MouseKind::kLeftDoubleClick, at);
-      host.Deliver(MouseKind::kLeftUp, at);
+    for (const char* step = c.steps; *step; ++step) {
+      switch (*step) {
+        case 'p': host.Deliver(MouseKind::kLeftDown, at), host.Deliver(MouseKind::kLeftUp, at); break;
+        case 'd': host.Deliver(MouseKind::kLeftDoubleClick, at), host.Deliver(MouseKind::kLeftUp, at); break;
+        case 'k': host.DeliverKey(46); break;
+        case 'o': host.Deliver(MouseKind::kLeftDown, elsewhere), host.Deliver(MouseKind::kLeftUp, elsewhere); break;
+        case 't': clock.Advance(DoubleClickMilliseconds() - 1); break;
+        case 'T': clock.Advance(DoubleClickMilliseconds()); break;
+      }
     }
     EXPECT_FALSE(tree.IsEditingLabel());
     EXPECT_EQ(&tree, FocusedWidget());

@@ -38,6 +38,7 @@
 #include "ui/widgets/event_routing.h"
 #include "ui/widgets/focus.h"
 #include "ui/widgets/hover_cursor.h"
+#include "ui/widgets/input_stamp.h"
 #include "ui/widgets/pointer_system.h"
 #include "ui/widgets/press_tracking.h"
 #include "ui/widgets/tab_order.h"

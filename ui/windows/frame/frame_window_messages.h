@@ -22,6 +22,32 @@ inline Point ScreenToDesktop(intptr_t lParam) {
   return {s.x, s.y};
 }
 
+// A press of a mouse button or a key-down: the person's input, stamped
+// before anything handles it (input_stamp.h).
+inline bool IsPressOrKeyDown(u32 message) {
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONDBLCLK:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONDBLCLK:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace frame_messages
 
 template <class T>
@@ -31,6 +57,7 @@ intptr_t CFrameWindow<T>::WndProc(u32 message, uintptr_t wParam, intptr_t lParam
   handled = 1;
   intptr_t result = 0;
   HWND window = static_cast<HWND>(handle);
+  if (IsPressOrKeyDown(message)) NoteUserInput();
   // A minimised window that still gets a press is on the screen (no window
   // manager took it away): it comes back instead of ignoring every input.
   if ((flags & kFlagMinimized) && (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN ||
