@@ -108,8 +108,11 @@ class CAudioProjectPage : public CCompositeOf<CAudioProjectPage<THost>, THost>, 
     gauge.value = 0.0;
     gauge.Create(kFlagVisible, &gaugeRect, this);
 
+    // See-through: the list paints no background (the page shows between
+    // its rows, around their corners and under its bar), so a repaint of
+    // it, a scroll's among them, repaints what lies behind it first.
     const Rect listRect = {0, 0, 400, 400};
-    trackList.Create(kFlagVisible, &listRect, this);
+    trackList.Create(kFlagVisible | kFlagSeeThrough, &listRect, this);
 
     background = AudioServices().loadBackground();
     void* window = WindowHandle();

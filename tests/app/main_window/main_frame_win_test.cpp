@@ -14,6 +14,7 @@
 #include "runtime/settings.h"
 #include "runtime/win.h"
 #include "support/simulated_device_io.h"
+#include "support/system_mouse.h"
 #include "tests/app/main_window/first_start_settings_win.h"
 #include "tests/app/pages/track_measure_by_name.h"
 #include "ui/support/display_list_reader.h"
@@ -1011,6 +1012,31 @@ TEST_F(MainFrameTest, TheAudioPagesGaugeAndMenuBarLookAsPaintedFreshAfterEveryCh
   PostMouseAsTheSystemWould(WM_MOUSEMOVE, 0, offBar);
   PumpPending();
   EXPECT_TRUE(LooksAsPaintedFresh(f, page->menuBar)) << "after the pointer left";
+}
+
+// A line down on the track list's bar arrow, pressed and let go as the
+// system delivers them, moves the rows; the list on the screen then shows
+// what a fresh paint of it does: nothing of the rows' old places stays
+// between them, at their corners or under the bar.
+TEST_F(MainFrameTest, TheTrackListLooksAsPaintedFreshAfterALineScroll) {
+  // The system's pointer away from the window: moves of its own for it
+  // would take the hover from the bar.
+  ASSERT_TRUE(RestSystemPointerAway());
+  CAudioProjectFrame project;
+  CAudioProjectFrame::Page* page = project.Open();
+  ASSERT_NE(nullptr, page);
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(page->AddTrack(u"t_7500"));
+  auto& list = page->trackList;
+  ASSERT_TRUE(list.flags & kFlagVScroll);
+  Rect bar = list.BarRect(2);
+  list.RectToWindow(&bar);
+  const Point arrow = {(bar.left + bar.right) / 2, bar.top + ThemeScrollBarSize() / 2};
+  PostMouseAsTheSystemWould(WM_MOUSEMOVE, 0, arrow);
+  PumpPending();  // the bar holds the mouse before the press comes
+  PostClickAsTheSystemWould(arrow);
+  ASSERT_TRUE(PumpUntil([&] { return !(list.scrollState & kScrollPressed); }));
+  ASSERT_LT(list.positionY, 1.0);
+  EXPECT_TRUE(LooksAsPaintedFresh(project.frame, list));
 }
 
 // While a text field has the keyboard, the keys it handles itself are its
