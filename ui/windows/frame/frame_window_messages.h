@@ -22,12 +22,14 @@ inline Point ScreenToDesktop(intptr_t lParam) {
   return {s.x, s.y};
 }
 
-// A press of a mouse button or a key-down: the person's input, stamped
+// A press of a mouse button or a key-down, but not a held key's repeat (a
+// Ctrl held through a double click repeats): the person's input, stamped
 // before anything handles it (input_stamp.h).
-inline bool IsPressOrKeyDown(u32 message) {
+inline bool IsPersonInput(u32 message, intptr_t lParam) {
   switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
+      return (lParam & (1 << 30)) == 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
@@ -57,7 +59,7 @@ intptr_t CFrameWindow<T>::WndProc(u32 message, uintptr_t wParam, intptr_t lParam
   handled = 1;
   intptr_t result = 0;
   HWND window = static_cast<HWND>(handle);
-  if (IsPressOrKeyDown(message)) NoteUserInput();
+  if (IsPersonInput(message, lParam)) NoteUserInput();
   // A minimised window that still gets a press is on the screen (no window
   // manager took it away): it comes back instead of ignoring every input.
   if ((flags & kFlagMinimized) && (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN ||

@@ -6,6 +6,7 @@
 #include "ui/support/real_window.h"
 #include "ui/support/recording_theme_painter.h"
 #include "ui/support/scripted_window_system.h"
+#include "ui/widgets/input_stamp.h"
 #include "ui/windows/theme/theme_metrics.h"
 
 #include <dbt.h>
@@ -516,6 +517,39 @@ TEST_F(FrameWindow, APressWithNoMoveBeforeItIsAMoveThereFirst) {
       ASSERT_EQ(2u, frame.log.size());
       EXPECT_EQ('d', frame.log[1].kind);
     }
+    ReleaseCapture();
+  }
+}
+
+// Each press and each key-down the window takes is stamped as the
+// person's input before anything handles it; a held key's repeat, a
+// release and a move are not.
+TEST_F(FrameWindow, PressesAndKeyDownsAreStampedOnceRepeatsAreNot) {
+  const Point probe = WidgetCentre(frame.probe);
+  const struct {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;  // keys: the key data
+    u32 stamps;
+  } cases[] = {
+      {WM_LBUTTONDOWN, MK_LBUTTON, 0, 1},
+      {WM_LBUTTONUP, 0, 0, 0},
+      {WM_LBUTTONDBLCLK, MK_LBUTTON, 0, 1},
+      {WM_RBUTTONDOWN, MK_RBUTTON, 0, 1},
+      {WM_MOUSEMOVE, 0, 0, 0},
+      {WM_KEYDOWN, VK_CONTROL, 1, 1},
+      {WM_KEYDOWN, VK_CONTROL, 1 | (1 << 30), 0},  // held: its repeat
+      {WM_KEYUP, VK_CONTROL, static_cast<LPARAM>(1 | (3u << 30)), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const u32 before = LastUserInput();
+    if (c.message == WM_KEYDOWN || c.message == WM_KEYUP)
+      SendMessageW(hwnd, c.message, c.wParam, c.lParam);
+    else
+      PostMouseAsTheSystemWould(c.message, c.wParam, probe);
+    PumpPending();
+    EXPECT_EQ(c.stamps, LastUserInput() - before);
     ReleaseCapture();
   }
 }
