@@ -441,13 +441,19 @@ class CTreeView : public CScrollViewOf<CTreeView<TParent, TEditor>, TParent, CCo
   // pointer. That ends an open rename, and the owner's rename may move the
   // rows and scroll to the renamed item: h's row then stays where the
   // person pressed it, as far as the scroll range allows.
+  // A tree that holds the keys already, or a press on no row, has nothing
+  // to keep (and no second repaint).
   void TakeKeysAt(const TreeItemHandle& h) {
     const i32 before = FindVisibleRow(h);
-    const i32 onScreen = before < 0 ? 0 : RowLower(static_cast<u32>(before)) - this->GetScrollOffset().y;
+    if (before < 0 || FocusedWidget() == this) {
+      this->SetFocus();
+      return;
+    }
+    const i32 onScreen = RowLower(static_cast<u32>(before)) - this->GetScrollOffset().y;
     const bool wasSuspended = this->SuspendRedraw(true);
     this->SetFocus();
     const i32 after = FindVisibleRow(h);
-    if (before >= 0 && after >= 0 && (this->flags & kFlagVScroll)) {
+    if (after >= 0 && (this->flags & kFlagVScroll)) {
       Point o = this->GetScrollOffset();
       o.y = RowLower(static_cast<u32>(after)) - onScreen;
       this->SetScrollOffset(o);

@@ -885,8 +885,7 @@ TEST_F(ExplorerPage, AClickThatEndsARenameKeepsTheFolderClickedOnTheScreen) {
     ASSERT_TRUE(ItemHandlesEqual(clicked, tree.ItemUnderPoint(local)));
     Point at = local;
     tree.ToWindowPoint(&at);
-    owner.Deliver(MouseKind::kLeftDown, at);
-    owner.Deliver(MouseKind::kLeftUp, at);
+    owner.DeliverClick(at);
     EXPECT_EQ(c.name, Str(tree.Lookup(renamed)->text));
     EXPECT_TRUE(ItemHandlesEqual(clicked, tree.selected));
     const Point shown = {local.x, local.y + (c.atTop ? tree.rowHeight : 0)};

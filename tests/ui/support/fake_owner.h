@@ -86,6 +86,12 @@ class CFakeOwnerOf : public CWidget {
       CaptureTable::DispatchRightUp(0, &at);
     if (kind == MouseKind::kMove && PressedWidget() && CheckPressLeaveIn(self, desktop)) SetPressedWidget(nullptr);
   }
+  // A click at one point: a press (a double-click message for the second
+  // press of a double click) and its release, with no move between.
+  void DeliverClick(Point desktop, bool doubleClick = false) {
+    Deliver(doubleClick ? MouseKind::kLeftDoubleClick : MouseKind::kLeftDown, desktop);
+    Deliver(MouseKind::kLeftUp, desktop);
+  }
   // As a window delivers a key-down: stamped, then to the focused widget.
   void DeliverKey(u32 key) {
     NoteUserInput();

@@ -263,8 +263,8 @@ TEST_F(ListView, PointerNoticesNameTheItemUnderEachRowsFirstAndLastPixel) {
   CInstalledClock installed(clock);
   for (Point at : {Point{12, 99}, Point{12, 45}, Point{12, 20}}) {
     list().ToWindowPoint(&at);
-    for (MouseKind kind : {MouseKind::kLeftDown, MouseKind::kLeftUp, MouseKind::kLeftDoubleClick, MouseKind::kLeftUp})
-      host.Deliver(kind, at);
+    host.DeliverClick(at);
+    host.DeliverClick(at, true);
   }
   EXPECT_EQ(std::vector<i32>({0, 2}), host.activations);
   Point right = {7, 33};
@@ -409,13 +409,10 @@ TEST_F(ListView, EveryPressOfAClickSequenceActsOnWhatItsFirstPressFound) {
     for (const char* step = c.steps; *step; ++step) {
       switch (*step) {
         case 'P': host.onKeysTaken = [&] { c.change(list()); }; [[fallthrough]];
-        case 'p': host.Deliver(MouseKind::kLeftDown, at), host.Deliver(MouseKind::kLeftUp, at); break;
-        case 'd': host.Deliver(MouseKind::kLeftDoubleClick, at), host.Deliver(MouseKind::kLeftUp, at); break;
+        case 'p': host.DeliverClick(at); break;
+        case 'd': host.DeliverClick(at, true); break;
         case 'k': host.DeliverKey(46), c.change(list()); break;
-        case 'o':
-          host.Deliver(MouseKind::kLeftDown, elsewhere), host.Deliver(MouseKind::kLeftUp, elsewhere);
-          c.change(list());
-          break;
+        case 'o': host.DeliverClick(elsewhere), c.change(list()); break;
         case 't': clock.Advance(DoubleClickMilliseconds() - 1); break;
         case 'T': clock.Advance(DoubleClickMilliseconds()); break;
       }

@@ -740,14 +740,13 @@ TEST(TreeLabelEdit, AClickThatEndsARenameActsOnTheFolderUnderThePointer) {
     tree.ToWindowPoint(&at);
     Point elsewhere = {300, 250};  // on the owner, beside the tree
     host.ToWindowPoint(&elsewhere);
-    host.Deliver(MouseKind::kLeftDown, at);
-    host.Deliver(MouseKind::kLeftUp, at);
+    host.DeliverClick(at);
     for (const char* step = c.steps; *step; ++step) {
       switch (*step) {
-        case 'p': host.Deliver(MouseKind::kLeftDown, at), host.Deliver(MouseKind::kLeftUp, at); break;
-        case 'd': host.Deliver(MouseKind::kLeftDoubleClick, at), host.Deliver(MouseKind::kLeftUp, at); break;
+        case 'p': host.DeliverClick(at); break;
+        case 'd': host.DeliverClick(at, true); break;
         case 'k': host.DeliverKey(46); break;
-        case 'o': host.Deliver(MouseKind::kLeftDown, elsewhere), host.Deliver(MouseKind::kLeftUp, elsewhere); break;
+        case 'o': host.DeliverClick(elsewhere); break;
         case 't': clock.Advance(DoubleClickMilliseconds() - 1); break;
         case 'T': clock.Advance(DoubleClickMilliseconds()); break;
       }
