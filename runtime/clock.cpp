@@ -29,3 +29,9 @@ double ElapsedSeconds(u64 from, u64 to) {
   double frequency = g_counterFrequency > 0.0 ? g_counterFrequency : 1.0;
   return (static_cast<double>(to) - static_cast<double>(from)) / frequency;
 }
+
+u64 ClockNowMs() {
+  u64 counter = 0, frequency = 0;
+  if (!ReadPerformanceCounter(&counter) || !ReadPerformanceFrequency(&frequency) || !frequency) return 0;
+  return static_cast<u64>(static_cast<double>(counter) * 1000.0 / static_cast<double>(frequency));
+}

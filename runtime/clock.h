@@ -36,3 +36,5 @@ bool ReadPerformanceFrequency(u64* out);
 void SleepFor(u32 milliseconds);
 // Seconds between two counter readings.
 double ElapsedSeconds(u64 from, u64 to);
+// Milliseconds on the counter; 0 when it cannot be read.
+u64 ClockNowMs();

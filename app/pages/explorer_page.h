@@ -517,15 +517,15 @@ class CExplorerPage : public CCompositeOf<CExplorerPage<TParent>, TParent> {
   // The folder right-clicked is the one the menu's commands take: its row
   // is read before anything the press sets off can move the rows (the end
   // of an open rename, the menu), the tree takes the keys with that row
-  // kept where it was pressed, and the folder is selected, so that it is
-  // the folder shown. A press on no row, or one that a refused name keeps
-  // in its rename, leaves the folder shown as it is.
+  // kept where it was pressed, and the folder is selected where it lies,
+  // so that it is the folder shown. A press on no row, or one that a
+  // refused name keeps in its rename, leaves the folder shown as it is.
   void OnTreeRightButton(i32, Point p) {
     const TreeItemHandle pressed = tree.ItemUnderPoint(p);
     tree.TakeKeysAt(pressed);
     if (!IsNullItem(pressed) && !tree.IsEditingLabel() && tree.Lookup(pressed) &&
         ItemHandlesDiffer(pressed, tree.selected))
-      tree.SelectItem(pressed);
+      tree.SelectItem(pressed, false);
     RunContextMenu(p, true);
   }
 
@@ -766,7 +766,8 @@ class CExplorerPage : public CCompositeOf<CExplorerPage<TParent>, TParent> {
   }
 
   // The Edit menu at the pointer, built afresh: its page commands shown,
-  // those the page has no use for disabled. The keys go back to the list or
+  // those the page has no use for disabled. The tree's copies the folder
+  // shown, as its Export Files exports it. The keys go back to the list or
   // the tree it was opened on.
   void RunContextMenu(Point fallback, bool fromTree) {
     MainMenuStorage storage;
@@ -775,6 +776,7 @@ class CExplorerPage : public CCompositeOf<CExplorerPage<TParent>, TParent> {
     PrepareContextMenu(edit);
     SetCommandStates(edit);
     edit->EnableItemById(38, false);
+    if (fromTree) edit->EnableItemById(32, IsBrowsingImage() && NodeOfItem(tree.selected));
     Point p = fallback;
     ReadPointerPoint(&p);
     const i32 chosen = fromTree ? RunContextPopup(tree, edit, p.x, p.y, &menuBar.icons, &menuBar.greyedIcons)

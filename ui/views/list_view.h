@@ -278,9 +278,11 @@ class CListView : public CScrollViewOf<CListView<TParent>, TParent> {
   // read before the list takes the keys, since the widget that loses them
   // may have the list filled afresh (an ended rename), and then the press
   // selects nothing. Every press of a click sequence (a double or triple
-  // click) acts on what its first press found (press_target.h), and a
-  // double click of that sequence activates it; a double click that begins
-  // a sequence (a key or another press came between) is a plain press.
+  // click) acts on what its first press found (press_target.h), while the
+  // list holds the rows it was found in, and a double click of that
+  // sequence activates it; a double click that begins a sequence (a key,
+  // a wheel turn or another press came between, or the list was filled
+  // afresh) is a plain press.
   void OnLButtonDown(i32 keyFlags, Point* p) { Press(keyFlags, p, nullptr); }
   void OnLButtonDblClk(i32 keyFlags, Point* p) {
     bool continued = false;
@@ -322,8 +324,9 @@ class CListView : public CScrollViewOf<CListView<TParent>, TParent> {
   // the press went on with a click sequence.
   i32 Press(i32 keyFlags, Point* p, bool* continued) {
     if (this->scrollState & kScrollAuto) return -1;
-    const PressedItem found =
-        pressed_.Take(*p, [&] { return PressedItem{ItemUnderPoint(*p), fillings_}; }, continued);
+    const PressedItem found = pressed_.Take(
+        *p, [&] { return PressedItem{ItemUnderPoint(*p), fillings_}; },
+        [&](const PressedItem& f) { return f.filling == fillings_; }, continued);
     const i32 index = found.index;
     this->SetFocus();
     const bool kept = index >= 0 && found.filling == fillings_ && static_cast<u32>(index) < GetItemCount();

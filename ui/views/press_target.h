@@ -6,13 +6,13 @@
 // which is what the first press found.
 //
 // A press goes on with the sequence of the press before it when it is the
-// very next input of the program (no key, no other press in between, in
-// any window: input stamps), within the system's double-click time of it
-// and inside the system's double-click rectangle around it. Any other press
-// begins a sequence of its own and reads afresh. The time comes from the
-// clock seam. Portable.
+// very next input of the program (no key, no wheel turn, no other press in
+// between, in any window: input stamps), came within the system's
+// double-click time of it (each timed by when it came, not when it is
+// handled), lies inside the system's double-click rectangle around it, and
+// what the sequence's first press found is still there (the owner tells).
+// Any other press begins a sequence of its own and reads afresh. Portable.
 #pragma once
-#include "runtime/clock.h"
 #include "ui/widgets/input_stamp.h"
 #include "ui/widgets/pointer_system.h"
 #include "ui/windows/frame/ui_types.h"
@@ -21,19 +21,18 @@ template <class T>
 class CPressTarget {
  public:
   // What the press at p (view coordinates) acts on: what the sequence's
-  // first press found, or find() read now for a press that begins one.
-  // *continued (when given) tells which.
-  template <class Find>
-  const T& Take(const Point& p, Find find, bool* continued = nullptr) {
+  // first press found while stands(found) holds, or find() read now for a
+  // press that begins one. *continued (when given) tells which.
+  template <class Find, class Stands>
+  const T& Take(const Point& p, Find find, Stands stands, bool* continued = nullptr) {
     const u32 stamp = LastUserInput();
-    u64 now = 0;
-    const bool timed = ReadPerformanceCounter(&now);
-    const bool goesOn = armed_ && timed && stamp == stamp_ + 1 && Near(p) && Soon(now);
+    const u64 came = LastUserInputTime();
+    const bool goesOn = armed_ && stamp == stamp_ + 1 && Near(p) && Soon(came) && stands(found_);
     if (!goesOn) found_ = find();
-    armed_ = timed;
+    armed_ = true;
     at_ = p;
     stamp_ = stamp;
-    time_ = now;
+    time_ = came;
     if (continued) *continued = goesOn;
     return found_;
   }
@@ -44,9 +43,7 @@ class CPressTarget {
     const i32 dx = p.x - at_.x, dy = p.y - at_.y;
     return dx >= -reach.x && dx <= reach.x && dy >= -reach.y && dy <= reach.y;
   }
-  bool Soon(u64 now) const {
-    return now >= time_ && ElapsedSeconds(time_, now) * 1000.0 < static_cast<double>(DoubleClickMilliseconds());
-  }
+  bool Soon(u64 came) const { return came >= time_ && came - time_ < DoubleClickMilliseconds(); }
 
   Point at_ = {0, 0};
   T found_ = {};

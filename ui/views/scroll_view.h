@@ -24,6 +24,7 @@
 // the clock seam; a held part ends when the button is found up or the
 // window loses the capture, even if its release never arrives.
 #pragma once
+#include "runtime/clock.h"
 #include "ui/views/autoscroll_indicator.h"
 #include "ui/views/scroll_math.h"
 #include "ui/views/tick_timer.h"
@@ -159,11 +160,13 @@ class CScrollViewOf : public TBase<TSelf, TParent> {
     positionY = ClampUnit(positionY + PixelsToPosition(dy, contentHeight, viewHeight));
     NotifyScrolled();
   }
-  // Places the visible part at a pixel offset.
+  // Places the visible part at a pixel offset; an axis without its bar
+  // keeps its position.
   void SetScrollOffset(Point offset) {
-    if (contentWidth == viewWidth && contentHeight == viewHeight) return;
-    const double x = ClampUnit(PixelsToPosition(offset.x, contentWidth, viewWidth));
-    const double y = ClampUnit(PixelsToPosition(offset.y, contentHeight, viewHeight));
+    const double x =
+        (this->flags & kFlagHScroll) ? ClampUnit(PixelsToPosition(offset.x, contentWidth, viewWidth)) : positionX;
+    const double y =
+        (this->flags & kFlagVScroll) ? ClampUnit(PixelsToPosition(offset.y, contentHeight, viewHeight)) : positionY;
     if (x == positionX && y == positionY) return;
     positionX = x;
     positionY = y;

@@ -37,6 +37,3 @@ class CTickTimer {
   uintptr_t id_ = 0;
   CTickTimer* next_ = nullptr;  // armed timers, for the delivery's lookup
 };
-
-// Milliseconds on the clock seam's counter.
-u64 ClockNowMs();

@@ -176,9 +176,13 @@ class CTreeView : public CScrollViewOf<CTreeView<TParent, TEditor>, TParent, CCo
   }
   // Expands or collapses an item; false when it does not resolve or is in
   // that state already. Expanding asks the owner for the children first.
+  // The item's row stays where it is on the screen (its children come and
+  // go below it), as far as the scroll range allows.
   bool SetExpanded(const TreeItemHandle& h, bool expanded) {
     TreeItem* item = IsNullItem(h) ? nullptr : pool_.Lookup(h);
     if (!item || ((item->flags & kTreeExpanded) != 0) == expanded) return false;
+    const RowPlace place = PlaceOf(h);
+    const bool wasSuspended = this->SuspendRedraw(true);
     if (!expanded) {
       const i32 row = FindVisibleRow(h);
       if (row >= 0) RemoveRows(static_cast<u32>(row) + 1, DescendantRows(static_cast<u32>(row)));
@@ -186,18 +190,17 @@ class CTreeView : public CScrollViewOf<CTreeView<TParent, TEditor>, TParent, CCo
     } else {
       expand.Call(this->parent, h);
       item = pool_.Lookup(h);  // the owner may have changed the tree, even removed the item
-      if (!item) {
-        RecomputeContentSize();
-        KeepLabelEditOnItem();
-        return false;
+      if (item) {
+        item->flags |= kTreeExpanded;
+        const i32 row = FindVisibleRow(h);
+        if (row >= 0) InsertChildRows(h.index, static_cast<u32>(row) + 1);
       }
-      item->flags |= kTreeExpanded;
-      const i32 row = FindVisibleRow(h);
-      if (row >= 0) InsertChildRows(h.index, static_cast<u32>(row) + 1);
     }
     RecomputeContentSize();
+    if (item) KeepPlace(h, place);
     KeepLabelEditOnItem();
-    return true;
+    this->SuspendRedraw(wasSuspended);
+    return item != nullptr;
   }
   // Collapses and expands an expanded item again, so its owner fills its
   // children afresh; the scroll offset is kept.
@@ -250,16 +253,16 @@ class CTreeView : public CScrollViewOf<CTreeView<TParent, TEditor>, TParent, CCo
     return true;
   }
 
-  // Selects an item and scrolls its row into view; the previous selection.
-  // The null handle or a stale one changes nothing.
-  TreeItemHandle SelectItem(const TreeItemHandle& h) {
+  // Selects an item and (reveal) scrolls its row into view; the previous
+  // selection. The null handle or a stale one changes nothing.
+  TreeItemHandle SelectItem(const TreeItemHandle& h, bool reveal = true) {
     const TreeItemHandle previous = selected;
     TreeItem* item = IsNullItem(h) ? nullptr : pool_.Lookup(h);
     if (!item) return previous;
     if (TreeItem* old = IsNullItem(selected) ? nullptr : pool_.Lookup(selected)) old->flags &= ~kTreeSelected;
     pool_.Lookup(h)->flags |= kTreeSelected;
     selected = h;
-    if (!EnsureVisible(h)) this->RedrawRect(nullptr);
+    if (!reveal || !EnsureVisible(h)) this->RedrawRect(nullptr);
     selectionChanged.Call(this->parent, h);
     return previous;
   }
@@ -440,24 +443,19 @@ class CTreeView : public CScrollViewOf<CTreeView<TParent, TEditor>, TParent, CCo
   // The tree takes the keys for a press that found item h under the
   // pointer. That ends an open rename, and the owner's rename may move the
   // rows and scroll to the renamed item: h's row then stays where the
-  // person pressed it, as far as the scroll range allows.
+  // person pressed it, and the view where it was sideways, as far as the
+  // scroll range allows.
   // A tree that holds the keys already, or a press on no row, has nothing
   // to keep (and no second repaint).
   void TakeKeysAt(const TreeItemHandle& h) {
-    const i32 before = FindVisibleRow(h);
-    if (before < 0 || FocusedWidget() == this) {
+    if (FindVisibleRow(h) < 0 || FocusedWidget() == this) {
       this->SetFocus();
       return;
     }
-    const i32 onScreen = RowLower(static_cast<u32>(before)) - this->GetScrollOffset().y;
+    const RowPlace place = PlaceOf(h);
     const bool wasSuspended = this->SuspendRedraw(true);
     this->SetFocus();
-    const i32 after = FindVisibleRow(h);
-    if (after >= 0 && (this->flags & kFlagVScroll)) {
-      Point o = this->GetScrollOffset();
-      o.y = RowLower(static_cast<u32>(after)) - onScreen;
-      this->SetScrollOffset(o);
-    }
+    KeepPlace(h, place);
     this->SuspendRedraw(wasSuspended);
   }
 
@@ -515,6 +513,27 @@ class CTreeView : public CScrollViewOf<CTreeView<TParent, TEditor>, TParent, CCo
  private:
   static constexpr i32 kKeyCtrl = 0x11;
 
+  // Where a shown item's row lies on the screen: how far its lower edge is
+  // below the view's upper edge (the bars come and go at the lower and
+  // right edges, the upper one stays), and the horizontal offset.
+  struct RowPlace {
+    i32 below = 0;
+    i32 x = 0;
+    bool shown = false;
+  };
+  RowPlace PlaceOf(const TreeItemHandle& h) {
+    const i32 row = FindVisibleRow(h);
+    const Point o = this->GetScrollOffset();
+    if (row < 0) return {0, o.x, false};
+    return {o.y + this->viewHeight - RowLower(static_cast<u32>(row)), o.x, true};
+  }
+  // Scrolls the item's row back to its place, as far as the range allows.
+  void KeepPlace(const TreeItemHandle& h, const RowPlace& place) {
+    const i32 row = FindVisibleRow(h);
+    if (!place.shown || row < 0) return;
+    this->SetScrollOffset({place.x, RowLower(static_cast<u32>(row)) + place.below - this->viewHeight});
+  }
+
   // What a press found under the pointer: the row's item and whether the
   // press lay on its expander.
   struct PressedRow {
@@ -525,13 +544,17 @@ class CTreeView : public CScrollViewOf<CTreeView<TParent, TEditor>, TParent, CCo
   void Press(i32 keyFlags, Point* p) {
     if (this->scrollState & kScrollAuto) return;
     const bool inContent = this->GetContentRect().Contains(p->x, p->y);
-    const PressedRow found = pressed_.Take(*p, [&] {
-      const Point o = this->GetScrollOffset();
-      const TreeItemHandle row = ItemUnderPoint(*p);
-      return PressedRow{row, HitExpander({p->x + o.x, p->y + o.y}, row)};
-    });
+    const PressedRow found = pressed_.Take(
+        *p,
+        [&] {
+          const Point o = this->GetScrollOffset();
+          const TreeItemHandle row = ItemUnderPoint(*p);
+          return PressedRow{row, HitExpander({p->x + o.x, p->y + o.y}, row)};
+        },
+        [&](const PressedRow& f) { return IsNullItem(f.item) || FindVisibleRow(f.item) >= 0; });
     const TreeItemHandle h = found.item;
     const bool onExpander = found.onExpander;
+    const bool endsEdit = IsEditingLabel();
     TakeKeysAt(h);
     if (!inContent) return this->PressBar(keyFlags, p);
     // An edit the focus loss did not end (its name refused) keeps the
@@ -543,7 +566,12 @@ class CTreeView : public CScrollViewOf<CTreeView<TParent, TEditor>, TParent, CCo
     }
     if (onExpander) {
       SetExpanded(h, !(pool_.Lookup(h)->flags & kTreeExpanded));
-      if (FindVisibleRow(selected) >= 0) return;
+      // The selection stays unless it was collapsed away; the folder of a
+      // rename this press ended, selected, is brought into view.
+      if (FindVisibleRow(selected) >= 0) {
+        if (endsEdit) EnsureVisible(selected);
+        return;
+      }
       if (!pool_.Lookup(h)) return;  // the owner's expansion removed it
     }
     if (TreeItem* old = IsNullItem(selected) ? nullptr : pool_.Lookup(selected)) old->flags &= ~kTreeSelected;

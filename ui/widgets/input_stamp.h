@@ -1,13 +1,18 @@
-// The user-interface thread's input stamp: every press of a mouse button
-// and every key-down that reaches a window of the program takes the next
-// number, before anything handles it. A view that keeps what one of its
-// presses found compares stamps to tell whether its next press came right
-// after it, with no key and no other press in between. User-interface
-// thread only. Portable.
+// The user-interface thread's input stamp: every press of a mouse button,
+// every wheel turn and every key-down that reaches a window of the program
+// takes the next number, before anything handles it, with the time it came
+// (a window may handle it late, behind a slow handler of the input before
+// it). A view that keeps what one of its presses found compares stamps to
+// tell whether its next press came right after it, with no key, wheel turn
+// or other press in between, and their times to tell how soon. Times are
+// milliseconds on the clock seam. User-interface thread only. Portable.
 #pragma once
 #include "runtime/types.h"
 
-// A press or a key-down arrives (the windows call this first); its stamp.
-u32 NoteUserInput();
-// The stamp of the press or key-down handled now, or last.
+// An input arrives (the windows call this first), having come ageMs before
+// now; its stamp.
+u32 NoteUserInput(u32 ageMs = 0);
+// The stamp of the input handled now, or last.
 u32 LastUserInput();
+// When that input came.
+u64 LastUserInputTime();

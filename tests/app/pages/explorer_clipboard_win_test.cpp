@@ -18,7 +18,7 @@
 #include "runtime/startup.h"
 #include "runtime/static_text.h"
 #include "support/own_process.h"
-#include "ui/windows/ole/file_group_descriptor.h"
+#include "tests/app/pages/clipboard_file_names_win.h"
 #include "ui/windows/ole/ole_session.h"
 #include "ui/windows/ole/transfer_formats_win.h"
 
@@ -61,19 +61,9 @@ TEST_F(ExplorerClipboard, PlainIsoNamesGoWithoutTheirVersions) {
   CClipboardFiles files;
   ASSERT_TRUE(CopyImageEntries(&files, kPlainImage, true, entries.data(), static_cast<u32>(entries.size())));
 
+  const std::vector<std::u16string> names = ClipboardFileNames();
   IDataObject* clip = nullptr;
   ASSERT_EQ(S_OK, OleGetClipboard(&clip));
-  FORMATETC format = RegisterTransferFormats()[kFormatDescriptor];
-  STGMEDIUM medium = {};
-  ASSERT_EQ(S_OK, clip->GetData(&format, &medium));
-  std::vector<std::u16string> names;
-  const u8* block = static_cast<const u8*>(GlobalLock(medium.hGlobal));
-  ASSERT_NE(nullptr, block);
-  FileDescriptorFields f;
-  for (u32 i = 0; ReadFileDescriptor(block, static_cast<u32>(GlobalSize(medium.hGlobal)), i, &f); ++i)
-    names.push_back(std::u16string(f.name.c_str(), f.name.GetLength()));
-  GlobalUnlock(medium.hGlobal);
-  ReleaseStgMedium(&medium);
 
   const struct {
     std::u16string name;

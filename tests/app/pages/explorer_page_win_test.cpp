@@ -19,9 +19,11 @@
 #include "support/virtual_clock.h"
 #include "ui/widgets/pointer_system.h"
 #include "ui/widgets/popup_menu_runner.h"
+#include "tests/app/pages/clipboard_file_names_win.h"
 #include "tests/app/pages/explorer_owner.h"
 #include "ui/support/fake_owner.h"
 #include "ui/support/scripted_window_system.h"
+#include "ui/windows/ole/ole_session.h"
 
 namespace {
 
@@ -751,19 +753,23 @@ TEST_F(ExplorerPage, ExportFilesHandsTheChosenEntriesToTheExtraction) {
 }
 
 // The context menu of the tree or the list, played by a runner that notes
-// the folder shown as it opens and chooses Export Files.
+// the folder shown as it opens and chooses its command, when it is enabled.
 CExplorerOwner::Page* g_menuPage = nullptr;
 std::u16string g_shownAtMenu;
 std::vector<std::u16string> g_exported;
-i32 ChooseExportFiles(CMenuModel*, i32, i32, const CImageStrip*, const CImageStrip*, IPopupMenuOwner*) {
+i32 g_menuCommand = 39;  // Export Files; -1 chooses nothing
+i32 ChooseMenuCommand(CMenuModel* menu, i32, i32, const CImageStrip*, const CImageStrip*, IPopupMenuOwner*) {
   g_shownAtMenu = Str(g_menuPage->tree.Lookup(g_menuPage->tree.selected)->text);
-  return 39;
+  for (i32 i = 0; i < menu->count; ++i)
+    if (menu->GetItemId(i) == g_menuCommand && menu->IsItemEnabled(i)) return g_menuCommand;
+  return -1;
 }
 
 // A right press, delivered as the window delivers it, on a folder of the
-// tree or a row of the list: the menu's command takes what it was opened
-// on. In the tree that folder is shown before the menu opens, also when
-// the press ends a rename that moves the rows; a press on no row keeps the
+// tree or a row of the list: the menu's command (Export Files, or Copy)
+// takes what it was opened on. In the tree that folder is shown before the
+// menu opens, also when the press ends a rename that moves the rows, and
+// its Copy copies it with everything below it; a press on no row keeps the
 // folder shown. In the list a press on a row that is not selected selects
 // it alone; one on a selected row or on no row keeps the selection.
 TEST_F(ExplorerPage, ARightButtonMenuActsOnWhatItWasOpenedOn) {
@@ -774,7 +780,8 @@ TEST_F(ExplorerPage, ARightButtonMenuActsOnWhatItWasOpenedOn) {
     std::vector<std::u16string> selected;  // then the list's rows selected
     const char16_t* renamedTo;             // a rename of the folder shown left open
     const char16_t* pressed;               // a folder or row; null: the pane's empty lower left
-    std::vector<std::u16string> exported;
+    std::vector<std::u16string> exported;  // or copied, in sorted order
+    i32 command = 39;
   } cases[] = {
       {"the tree: another folder", true, u"Alpha", {}, nullptr, u"Gamma", {u"Gamma"}},
       {"the tree: another folder, a rename open", true, u"Alpha", {}, u"Zulu", u"Gamma", {u"Gamma"}},
@@ -784,6 +791,12 @@ TEST_F(ExplorerPage, ARightButtonMenuActsOnWhatItWasOpenedOn) {
       {"the list: a selected row among several", false, nullptr, {u"Alpha", u"big.bin"}, nullptr, u"big.bin",
        {u"Alpha", u"big.bin"}},
       {"the list: no row", false, u"Alpha", {u"one.txt"}, nullptr, nullptr, {u"one.txt"}},
+      {"Copy in the tree: another folder, a file shown selected", true, u"Alpha", {u"one.txt"}, nullptr, u"Gamma",
+       {u"Gamma", u"Gamma\\nested", u"Gamma\\nested\\deeper", u"Gamma\\nested\\deeper\\three.bin"}, 32},
+      {"Copy in the tree: another folder, nothing shown selected", true, u"Alpha", {}, nullptr, u"beta",
+       {u"beta", u"beta\\two.txt"}, 32},
+      {"Copy in the tree: the folder shown", true, u"Alpha", {u"one.txt"}, nullptr, u"Alpha",
+       {u"Alpha", u"Alpha\\one.txt"}, 32},
   };
   page().actions.chooseFolder = [](u32, const wchar16*, CWideString* chosen) {
     chosen->Assign(u"C:\\out");
@@ -794,8 +807,9 @@ TEST_F(ExplorerPage, ARightButtonMenuActsOnWhatItWasOpenedOn) {
     return true;
   };
   g_menuPage = &page();
-  const PopupMenuRunner previous = SetPopupMenuRunner(ChooseExportFiles);
+  const PopupMenuRunner previous = SetPopupMenuRunner(ChooseMenuCommand);
   CScriptedWindowSystem keys;
+  COleSession ole;
   Open();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -829,9 +843,13 @@ TEST_F(ExplorerPage, ARightButtonMenuActsOnWhatItWasOpenedOn) {
       tree.editor.SetText(c.renamedTo);
     }
     g_exported.clear();
+    OleSetClipboard(nullptr);
+    g_menuCommand = c.command;
     owner.Deliver(MouseKind::kRightDown, at);
     owner.Deliver(MouseKind::kRightUp, at);
-    EXPECT_EQ(c.exported, g_exported);
+    std::vector<std::u16string> copied = ClipboardFileNames();
+    std::sort(copied.begin(), copied.end());
+    EXPECT_EQ(c.exported, c.command == 32 ? copied : g_exported);
     if (c.inTree) {
       EXPECT_EQ(c.exported[0], g_shownAtMenu) << "the folder the command takes is the one shown";
     }
@@ -840,26 +858,33 @@ TEST_F(ExplorerPage, ARightButtonMenuActsOnWhatItWasOpenedOn) {
       EXPECT_FALSE(IsNullItem(Folder(c.renamedTo))) << "the rename took";
     }
   }
+  OleSetClipboard(nullptr);
+  g_menuCommand = 39;
   SetPopupMenuRunner(previous);
 }
 
 // A click on another folder that ends a rename leaves the folder clicked
 // on the screen, where it was clicked as far as the tree can scroll, though
-// the renamed folder's new name sorts it out of view. Forty folders f00 to
-// f39; fN is renamed and fN+1 clicked, with the tree at its top (the root's
-// row above fN: the folder clicked ends one row above the pointer) or fN's
-// row at the top of the view.
+// the renamed folder's new name sorts it out of view; a click on that
+// folder's expander opens it and leaves the renamed folder, selected, in
+// view. Forty folders f00 to f39, each holding one; fN is renamed and fN+1
+// clicked, with the tree at its top (the root's row above fN: the folder
+// clicked ends one row above the pointer) or fN's row at the top of the
+// view. The view stays where it was sideways.
 TEST_F(ExplorerPage, AClickThatEndsARenameKeepsTheFolderClickedOnTheScreen) {
   const struct {
     const char* what;
     u32 renamed;
     const char16_t* name;
     bool atTop;
+    bool onExpander = false;
   } cases[] = {
       {"the tree at its top, the first folder, a name that sorts last", 0, u"zz", true},
       {"the first folder at the view's top, a name that sorts last", 0, u"zz", false},
       {"a folder further down, a name that sorts last", 20, u"zz", false},
       {"a name that keeps its place", 20, u"f20a", false},
+      {"the tree at its top, the next folder's expander, a name that sorts last", 0, u"zz", true, true},
+      {"the next folder's expander, a name that keeps its place", 20, u"f20a", false, true},
   };
   CVirtualClock clock;
   CInstalledClock installed(clock);
@@ -870,7 +895,9 @@ TEST_F(ExplorerPage, AClickThatEndsARenameKeepsTheFolderClickedOnTheScreen) {
     page().project.dirs.Clear();
     for (int i = 0; i < 40; ++i) {
       const char16_t name[] = {u'f', static_cast<char16_t>(u'0' + i / 10), static_cast<char16_t>(u'0' + i % 10), 0};
-      page().project.InsertDir(name)->flags = kNodeDirectory;
+      CDirNode* folder = page().project.InsertDir(name);
+      folder->flags = kNodeDirectory;
+      folder->InsertDir(u"inner")->flags = kNodeDirectory;
     }
     page().NewProject();
     Tree& tree = page().tree;
@@ -881,19 +908,87 @@ TEST_F(ExplorerPage, AClickThatEndsARenameKeepsTheFolderClickedOnTheScreen) {
     tree.SelectItem(renamed);
     page().StartRename();
     tree.editor.SetText(c.name);
-    const Point local = OnLabel(clicked);
+    const i32 sideways = tree.GetScrollOffset().x;
+    Point local = OnLabel(clicked);
+    if (c.onExpander) local.x = tree.rowHeight / 2 - tree.GetScrollOffset().x;
     ASSERT_TRUE(ItemHandlesEqual(clicked, tree.ItemUnderPoint(local)));
     Point at = local;
     tree.ToWindowPoint(&at);
     owner.DeliverClick(at);
     EXPECT_EQ(c.name, Str(tree.Lookup(renamed)->text));
+    EXPECT_EQ(sideways, tree.GetScrollOffset().x);
+    if (c.atTop && !c.onExpander) {
+      EXPECT_EQ(1.0, tree.positionY);
+    }
+    if (c.onExpander) {
+      EXPECT_TRUE(tree.Lookup(clicked)->flags & kTreeExpanded);
+      EXPECT_TRUE(ItemHandlesEqual(renamed, tree.selected));
+      Rect row = {0, 0, 0, 0};
+      ASSERT_TRUE(tree.GetItemRect(&row, false, renamed));
+      const i32 lower = row.top - tree.GetScrollOffset().y;
+      EXPECT_TRUE(lower >= 0 && lower + tree.rowHeight <= tree.viewHeight) << "the folder selected on the screen";
+      continue;
+    }
     EXPECT_TRUE(ItemHandlesEqual(clicked, tree.selected));
     const Point shown = {local.x, local.y + (c.atTop ? tree.rowHeight : 0)};
     EXPECT_TRUE(ItemHandlesEqual(clicked, tree.ItemUnderPoint(shown))) << "the folder clicked on the screen";
-    if (c.atTop) {
-      EXPECT_EQ(1.0, tree.positionY);
-    }
   }
+}
+
+// A press keeps the view where it is sideways, as it keeps the folder
+// pressed where it is: a right press on a label wider than the pane, and a
+// click on a folder's row that ends a rename to a name wider than the pane
+// (the view scrolled right to the caret). The folders a, b and c; b
+// pressed.
+TEST_F(ExplorerPage, APressKeepsTheViewWhereItIsSideways) {
+  const std::u16string wide(60, u'w');
+  const struct {
+    const char* what;
+    std::u16string b;         // b's name
+    std::u16string renameTo;  // a's new name, typed before the press; empty: no rename
+    bool right;
+  } cases[] = {
+      {"a right press on b's wide label", u"b" + wide, u"", true},
+      {"a click on b's row that ends a rename to a wide name", u"b", u"a" + wide, false},
+  };
+  g_menuPage = &page();
+  g_menuCommand = -1;
+  const PopupMenuRunner previous = SetPopupMenuRunner(ChooseMenuCommand);
+  CVirtualClock clock;
+  CInstalledClock installed(clock);
+  Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clock.Advance(DoubleClickMilliseconds());
+    page().project.dirs.Clear();
+    for (const std::u16string& name : {std::u16string(u"a"), c.b, std::u16string(u"c")})
+      page().project.InsertDir(name.c_str())->flags = kNodeDirectory;
+    page().NewProject();
+    Tree& tree = page().tree;
+    tree.SetFocus();
+    if (!c.renameTo.empty()) {
+      tree.SelectItem(Folder(u"a"));
+      page().StartRename();
+      tree.editor.SetText(c.renameTo.c_str());
+    }
+    const TreeItemHandle b = Folder(c.b);
+    const i32 sideways = tree.GetScrollOffset().x;
+    ASSERT_TRUE(c.renameTo.empty() || sideways > 0) << "the view follows the caret";
+    Point at = {c.right ? OnLabel(b).x : tree.viewWidth - 8, OnLabel(b).y};
+    ASSERT_TRUE(ItemHandlesEqual(b, tree.ItemUnderPoint(at)));
+    tree.ToWindowPoint(&at);
+    if (c.right) {
+      owner.Deliver(MouseKind::kRightDown, at);
+      owner.Deliver(MouseKind::kRightUp, at);
+    } else {
+      owner.DeliverClick(at);
+    }
+    EXPECT_FALSE(tree.IsEditingLabel());
+    EXPECT_TRUE(ItemHandlesEqual(b, tree.selected));
+    EXPECT_EQ(sideways, tree.GetScrollOffset().x);
+  }
+  g_menuCommand = 39;
+  SetPopupMenuRunner(previous);
 }
 
 namespace fs = std::filesystem;

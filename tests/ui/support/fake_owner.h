@@ -56,22 +56,23 @@ class CFakeOwnerOf : public CWidget {
     return old != nullptr;
   }
   void CapturePress(CWidget* widget) { SetPressedWidget(widget); }
-  // As a window delivers a move or a button event at a desktop point: a
-  // press is stamped and first tells the focused widget when it lies
-  // outside it; then the capture owner's slot takes the event, or the
+  // As a window delivers a move, a wheel turn (delta) or a button event at
+  // a desktop point: a press or a wheel turn is stamped, as having come
+  // ageMs before now, and a press first tells the focused widget when it
+  // lies outside it; then the capture owner's slot takes the event, or the
   // routing; a move also asks the pressed widget whether the pointer left
   // it.
-  void Deliver(MouseKind kind, Point desktop) {
+  void Deliver(MouseKind kind, Point desktop, i32 delta = 0, u32 ageMs = 0) {
     TSelf& self = static_cast<TSelf&>(*this);
     const bool press =
         kind == MouseKind::kLeftDown || kind == MouseKind::kLeftDoubleClick || kind == MouseKind::kRightDown;
-    if (press) {
-      NoteUserInput();
-      TellFocusedOfPress(self, desktop);
-    }
+    if (press || kind == MouseKind::kWheel) NoteUserInput(ageMs);
+    if (press) TellFocusedOfPress(self, desktop);
     Point at = desktop;
     if (!CaptureOwner())
-      RouteMouseToChildren(self, at, MouseEvent{kind, 0, 0, 0});
+      RouteMouseToChildren(self, at, MouseEvent{kind, 0, delta, 0});
+    else if (kind == MouseKind::kWheel)
+      CaptureTable::DispatchWheel(0, delta, &at);
     else if (kind == MouseKind::kMove)
       CaptureTable::DispatchMouseMove(0, &at);
     else if (kind == MouseKind::kLeftDown)
@@ -87,9 +88,10 @@ class CFakeOwnerOf : public CWidget {
     if (kind == MouseKind::kMove && PressedWidget() && CheckPressLeaveIn(self, desktop)) SetPressedWidget(nullptr);
   }
   // A click at one point: a press (a double-click message for the second
-  // press of a double click) and its release, with no move between.
-  void DeliverClick(Point desktop, bool doubleClick = false) {
-    Deliver(doubleClick ? MouseKind::kLeftDoubleClick : MouseKind::kLeftDown, desktop);
+  // press of a double click) that came ageMs ago, and its release, with no
+  // move between.
+  void DeliverClick(Point desktop, bool doubleClick = false, u32 ageMs = 0) {
+    Deliver(doubleClick ? MouseKind::kLeftDoubleClick : MouseKind::kLeftDown, desktop, 0, ageMs);
     Deliver(MouseKind::kLeftUp, desktop);
   }
   // As a window delivers a key-down: stamped, then to the focused widget.

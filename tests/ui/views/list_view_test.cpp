@@ -359,18 +359,26 @@ TEST_F(ListView, TheKeysGoOnFromTheItemLastClicked) {
 // the widget that loses the keys to the list moves the rows meanwhile;
 // after a refill that item is gone, and the press selects nothing. Every
 // press of a click sequence (each right after the one before at its spot,
-// within the double-click time) acts on what its first press found, and its
-// double click activates that; a press after a key, another press or the
-// double-click time reads afresh, and a double click then only selects.
+// within the double-click time of when it came) acts on what its first
+// press found, and its double click activates that; a press after a key, a
+// wheel turn, another press, the double-click time or a refill reads
+// afresh, and a double click then only selects.
 // Steps at the point where item 2 shows: P a click whose taking of the keys
-// moves the rows, p a click, d a double click; k a key-down and o a press
-// elsewhere, each moving the rows; t and T the double-click time less a
-// millisecond and all of it.
+// moves the rows, p a click, d a double click, l a double click that came
+// a millisecond after the press before, handled only a double-click time
+// after it; k a key-down, o a press elsewhere and w a wheel turn, each
+// moving the rows; t and T the double-click time less a millisecond and
+// all of it.
 TEST_F(ListView, EveryPressOfAClickSequenceActsOnWhatItsFirstPressFound) {
   enum Pick { kFound, kUnder, kNone };  // item 2, what is under the pointer now, nothing
   const auto still = [](CListView<CListHost>&) {};
   const auto scroll = [](CListView<CListHost>& l) { l.ScrollKey(35); };
   const auto refill = [this](CListView<CListHost>& l) { l.Clear(); AddRows(12); };
+  CVirtualClock clock;
+  const auto slow = [&](CListView<CListHost>& l) {
+    l.ScrollKey(35);
+    clock.Advance(DoubleClickMilliseconds());
+  };
   const struct {
     const char* what;
     std::function<void(CListView<CListHost>&)> change;
@@ -382,16 +390,18 @@ TEST_F(ListView, EveryPressOfAClickSequenceActsOnWhatItsFirstPressFound) {
       {"a click, the list scrolled to its end", scroll, "P", kFound, false},
       {"a click, the list filled afresh", refill, "P", kNone, false},
       {"a double click, the list scrolled by its first press", scroll, "Pd", kFound, true},
-      {"a double click, the list filled afresh by its first press", refill, "Pd", kNone, false},
+      {"a double click, the list filled afresh by its first press", refill, "Pd", kUnder, false},
       {"a triple click, the list scrolled by its first press", scroll, "Pdp", kFound, true},
-      {"a triple click, the list filled afresh by its first press", refill, "Pdp", kNone, false},
+      {"a triple click, the list filled afresh by its first press", refill, "Pdp", kUnder, false},
+      {"a double click, then another, the list filled afresh by the first press", refill, "Pdpd", kUnder, true},
+      {"a double click that came in time behind a slow first press", slow, "Pl", kFound, true},
       {"a triple click where nothing moves", still, "pdp", kFound, true},
       {"a second press within the double-click time", scroll, "Ptp", kFound, false},
       {"a second press after the double-click time", scroll, "PTp", kUnder, false},
       {"a click, a key that fills the list afresh, a double click", refill, "pkd", kUnder, false},
       {"a click, a press elsewhere, a double click", scroll, "pod", kUnder, false},
+      {"a click, a wheel turn, a click", still, "pwp", kUnder, false},
   };
-  CVirtualClock clock;
   CInstalledClock installed(clock);
   list().activated = BindCallback<CListHost, &CListHost::OnActivated, i32>(&host, &host);
   for (const auto& c : cases) {
@@ -411,8 +421,10 @@ TEST_F(ListView, EveryPressOfAClickSequenceActsOnWhatItsFirstPressFound) {
         case 'P': host.onKeysTaken = [&] { c.change(list()); }; [[fallthrough]];
         case 'p': host.DeliverClick(at); break;
         case 'd': host.DeliverClick(at, true); break;
+        case 'l': host.DeliverClick(at, true, DoubleClickMilliseconds() - 1); break;
         case 'k': host.DeliverKey(46), c.change(list()); break;
         case 'o': host.DeliverClick(elsewhere), c.change(list()); break;
+        case 'w': host.Deliver(MouseKind::kWheel, at, -3 * 120); break;
         case 't': clock.Advance(DoubleClickMilliseconds() - 1); break;
         case 'T': clock.Advance(DoubleClickMilliseconds()); break;
       }

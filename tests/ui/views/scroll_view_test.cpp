@@ -159,6 +159,11 @@ TEST_F(ScrollView, ScrollToRectBringsARectangleInByTheShortestMoveOnBothAxes) {
   EXPECT_EQ(0, host.moves);
   view().SetScrollOffset({100, 700});
   EXPECT_TRUE(view().positionX == 0.125 && view().positionY == 0.875 && host.moves == 1);
+  // An axis without its bar keeps its position (the vertical one its top).
+  view().flags &= ~kFlagVScroll;
+  view().positionY = 1.0;
+  view().SetScrollOffset({200, 0});
+  EXPECT_TRUE(view().positionX == 0.25 && view().positionY == 1.0);
 }
 
 // The frame hands each shown bar's position and share to the theme, the

@@ -188,6 +188,67 @@ TEST_F(TreeView, TheExpanderShowsAndTogglesForGainedChildrenAndForLazyItems) {
   EXPECT_TRUE(host.pressed.empty() && ItemHandlesEqual(lazy, tree().selected)) << "below the last row";
 }
 
+// A folder opened or closed keeps its row where it is on the screen, by
+// each path that toggles it: a press on its expander, Right and Left, the
+// program's own call. Forty folders under a disc, f20 holding sixty and f05
+// two, the tree scrolled so that the folder's row lies this far below the
+// view's upper edge, or at the top of its range.
+TEST_F(TreeView, AFolderOpenedOrClosedKeepsItsRowOnTheScreen) {
+  enum Path { kPress, kKeys, kCall };
+  const struct {
+    const char* what;
+    u32 folder;
+    i32 below;  // its row's lower edge under the view's upper edge; 0: the tree at its top
+    Path path;
+  } cases[] = {
+      {"f20 in the middle of the view, a press on its expander", 20, 99, kPress},
+      {"f20 in the middle of the view, Right and Left", 20, 99, kKeys},
+      {"f20 in the middle of the view, the program's own call", 20, 99, kCall},
+      {"f05 at the view's upper edge, a press on its expander", 5, 18, kPress},
+      {"the tree at its top, f05, a press on its expander", 5, 0, kPress},
+  };
+  CFixedFontScope fixed;
+  CVirtualClock clock;
+  CInstalledClock installed(clock);
+  const auto below = [&](const TreeItemHandle& h) {
+    Rect r = {0, 0, 0, 0};
+    EXPECT_TRUE(tree().GetItemRect(&r, false, h));
+    return tree().GetScrollOffset().y + tree().viewHeight - r.top;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree().DeleteChildren(kNullItem);
+    const TreeItemHandle disc = Add(kNullItem);
+    for (u32 i = 0; i < 40; ++i) {
+      const TreeItemHandle f = Add(disc);
+      for (u32 n = 0; n < (i == 20 ? 60u : i == 5 ? 2u : 0u); ++n) Add(f);
+    }
+    tree().SetExpanded(disc, true);
+    const TreeItemHandle folder = tree().GetChild(disc, c.folder);
+    Rect r = {0, 0, 0, 0};
+    ASSERT_TRUE(tree().GetItemRect(&r, false, folder));
+    if (c.below)
+      tree().SetScrollOffset({0, r.top + c.below - tree().viewHeight});
+    else
+      tree().ScrollKey(36);
+    const i32 place = below(folder);
+    ASSERT_EQ(c.below ? c.below : static_cast<i32>(c.folder + 2) * tree().rowHeight, place);
+    tree().SelectItem(folder);
+    tree().SetFocus();
+    for (const bool open : {true, false}) {
+      clock.Advance(DoubleClickMilliseconds());  // a press of its own
+      Point on = {4, tree().viewHeight - place + tree().rowHeight / 2};
+      tree().ToWindowPoint(&on);
+      if (c.path == kPress) host.DeliverClick(on);
+      if (c.path == kKeys) host.DeliverKey(open ? 39 : 37);
+      if (c.path == kCall) tree().SetExpanded(folder, open);
+      EXPECT_EQ(open, (tree().Lookup(folder)->flags & kTreeExpanded) != 0);
+      EXPECT_EQ(place, below(folder)) << (open ? "opened" : "closed");
+      CheckRows("toggled");
+    }
+  }
+}
+
 TEST_F(TreeView, KeysWalkTheRowsAndOpenAndCloseItems) {
   const TreeItemHandle a = Add(kNullItem), b = Add(kNullItem);
   const TreeItemHandle a1 = Add(a);
@@ -630,6 +691,7 @@ class CSortingHost : public CFakeOwnerOf<CSortingHost> {
  public:
   CTreeView<CSortingHost> tree;
   bool rebuilds = false;
+  CVirtualClock* slow = nullptr;  // set: a rename takes the double-click time
   auto Children() { return std::tie(tree); }
   TreeItemHandle Add(const TreeItemHandle& parent, const char16_t* label, const TreeItemHandle& at = kInsertLast) {
     TreeItemInfo info;
@@ -645,6 +707,7 @@ class CSortingHost : public CFakeOwnerOf<CSortingHost> {
   }
   void OnRename(const wchar16* text, i32 length, bool* accepted) {
     *accepted = true;
+    if (slow) slow->Advance(DoubleClickMilliseconds());
     const std::u16string name(text, static_cast<size_t>(length));
     TreeItemHandle edited = tree.EditedItem();
     const TreeItemHandle parent = tree.Pool().GetParentHandle(edited);
@@ -685,11 +748,13 @@ class CSortingHost : public CFakeOwnerOf<CSortingHost> {
 // the folder whose label or expander lay there, though the rename moved the
 // rows meanwhile; one that went with a rebuild is neither selected nor
 // opened. Every later press of its click sequence (each right after the one
-// before, within the double-click time) acts on the same folder; a press
-// after a key, another press or the double-click time reads afresh. Steps
-// after that click, at the same point: p a press, d a double click, k
-// Delete (the folder selected goes), o a press elsewhere, t and T the
-// double-click time less a millisecond and all of it.
+// before, within the double-click time of when it came) acts on the same
+// folder while it is there; a press after a key, another press or the
+// double-click time reads afresh. Steps after that click, at the same
+// point: p a press, d a double click, l a double click that came a
+// millisecond after the click, k Delete (the folder selected goes), o a
+// press elsewhere, t and T the double-click time less a millisecond and
+// all of it.
 TEST(TreeLabelEdit, AClickThatEndsARenameActsOnTheFolderUnderThePointer) {
   const struct {
     const char* what;
@@ -698,13 +763,16 @@ TEST(TreeLabelEdit, AClickThatEndsARenameActsOnTheFolderUnderThePointer) {
     const char16_t* selected;  // at the end
     const char16_t* opened;    // the folder open at the end, null none
     const char* steps = "";
+    bool slowRename = false;  // the rename takes the double-click time
   } cases[] = {
       {"a name that moves its row, a press on another folder's label", u"z", false, false, u"c", nullptr},
       {"the same press on that folder's expander", u"z", false, true, u"z", u"c"},
       {"an owner that rebuilds every item, a press on the label", u"z", true, false, u"z", nullptr},
       {"an owner that rebuilds every item, a press on the expander", u"z", true, true, u"z", nullptr},
+      {"an owner that rebuilds every item, a double click on the label", u"z", true, false, u"d", nullptr, "d"},
       {"a name that keeps its place", u"a", false, false, u"c", nullptr},
       {"a double click on another folder's label", u"z", false, false, u"c", nullptr, "d"},
+      {"a double click that came in time behind a slow rename", u"z", false, false, u"c", nullptr, "l", true},
       {"a triple click on another folder's label", u"z", false, false, u"c", nullptr, "dp"},
       {"a triple click where nothing moves", u"a", false, false, u"c", nullptr, "dp"},
       {"a second press within the double-click time", u"z", false, false, u"c", nullptr, "tp"},
@@ -725,6 +793,7 @@ TEST(TreeLabelEdit, AClickThatEndsARenameActsOnTheFolderUnderThePointer) {
     tree.rename = BindCallback<CSortingHost, &CSortingHost::OnRename, const wchar16*, i32, bool*>(&host, &host);
     tree.key = BindCallback<CSortingHost, &CSortingHost::OnKey, u32, bool*>(&host, &host);
     host.rebuilds = c.rebuilds;
+    host.slow = c.slowRename ? &clock : nullptr;
     const TreeItemHandle disc = host.Add(kNullItem, u"disc");
     for (const char16_t* name : {u"b", u"c", u"d"}) host.Folder(disc, name, kInsertLast);
     tree.SetExpanded(disc, true);
@@ -745,6 +814,7 @@ TEST(TreeLabelEdit, AClickThatEndsARenameActsOnTheFolderUnderThePointer) {
       switch (*step) {
         case 'p': host.DeliverClick(at); break;
         case 'd': host.DeliverClick(at, true); break;
+        case 'l': host.DeliverClick(at, true, DoubleClickMilliseconds() - 1); break;
         case 'k': host.DeliverKey(46); break;
         case 'o': host.DeliverClick(elsewhere); break;
         case 't': clock.Advance(DoubleClickMilliseconds() - 1); break;

@@ -22,14 +22,15 @@ inline Point ScreenToDesktop(intptr_t lParam) {
   return {s.x, s.y};
 }
 
-// A press of a mouse button or a key-down, but not a held key's repeat (a
-// Ctrl held through a double click repeats): the person's input, stamped
-// before anything handles it (input_stamp.h).
+// A press of a mouse button, a wheel turn or a key-down, but not a held
+// key's repeat (a Ctrl held through a double click repeats): the person's
+// input, stamped before anything handles it (input_stamp.h).
 inline bool IsPersonInput(u32 message, intptr_t lParam) {
   switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       return (lParam & (1 << 30)) == 0;
+    case WM_MOUSEWHEEL:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
@@ -50,6 +51,14 @@ inline bool IsPersonInput(u32 message, intptr_t lParam) {
   }
 }
 
+// How long ago the input handled now came: its message's time against the
+// system's tick count. A sent message has no time of its own: it came now.
+inline u32 MessageAgeMs() {
+  if (InSendMessage()) return 0;
+  const u32 age = static_cast<u32>(GetTickCount()) - static_cast<u32>(GetMessageTime());
+  return age < 0x80000000u ? age : 0;
+}
+
 }  // namespace frame_messages
 
 template <class T>
@@ -59,7 +68,7 @@ intptr_t CFrameWindow<T>::WndProc(u32 message, uintptr_t wParam, intptr_t lParam
   handled = 1;
   intptr_t result = 0;
   HWND window = static_cast<HWND>(handle);
-  if (IsPersonInput(message, lParam)) NoteUserInput();
+  if (IsPersonInput(message, lParam)) NoteUserInput(MessageAgeMs());
   // A minimised window that still gets a press is on the screen (no window
   // manager took it away): it comes back instead of ignoring every input.
   if ((flags & kFlagMinimized) && (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN ||

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "runtime/clock.h"
 #include "runtime/win.h"
 #include "ui/support/real_window.h"
 #include "ui/support/recording_theme_painter.h"
@@ -521,9 +522,9 @@ TEST_F(FrameWindow, APressWithNoMoveBeforeItIsAMoveThereFirst) {
   }
 }
 
-// Each press and each key-down the window takes is stamped as the
-// person's input before anything handles it; a held key's repeat, a
-// release and a move are not.
+// Each press, wheel turn and key-down the window takes is stamped as the
+// person's input before anything handles it, timed when it came; a held
+// key's repeat, a release and a move are not.
 TEST_F(FrameWindow, PressesAndKeyDownsAreStampedOnceRepeatsAreNot) {
   const Point probe = WidgetCentre(frame.probe);
   const struct {
@@ -537,6 +538,7 @@ TEST_F(FrameWindow, PressesAndKeyDownsAreStampedOnceRepeatsAreNot) {
       {WM_LBUTTONDBLCLK, MK_LBUTTON, 0, 1},
       {WM_RBUTTONDOWN, MK_RBUTTON, 0, 1},
       {WM_MOUSEMOVE, 0, 0, 0},
+      {WM_MOUSEWHEEL, static_cast<WPARAM>(120) << 16, 0, 1},
       {WM_KEYDOWN, VK_CONTROL, 1, 1},
       {WM_KEYDOWN, VK_CONTROL, 1 | (1 << 30), 0},  // held: its repeat
       {WM_KEYUP, VK_CONTROL, static_cast<LPARAM>(1 | (3u << 30)), 0},
@@ -544,12 +546,16 @@ TEST_F(FrameWindow, PressesAndKeyDownsAreStampedOnceRepeatsAreNot) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     const u32 before = LastUserInput();
+    const u64 start = ClockNowMs();
     if (c.message == WM_KEYDOWN || c.message == WM_KEYUP)
       SendMessageW(hwnd, c.message, c.wParam, c.lParam);
     else
       PostMouseAsTheSystemWould(c.message, c.wParam, probe);
     PumpPending();
     EXPECT_EQ(c.stamps, LastUserInput() - before);
+    if (c.stamps) {  // within a tick of the system's message clock
+      EXPECT_TRUE(LastUserInputTime() + 16 >= start && LastUserInputTime() <= ClockNowMs()) << "timed when it came";
+    }
     ReleaseCapture();
   }
 }
