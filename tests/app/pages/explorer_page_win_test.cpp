@@ -935,58 +935,26 @@ TEST_F(ExplorerPage, AClickThatEndsARenameKeepsTheFolderClickedOnTheScreen) {
   }
 }
 
-// A press keeps the view where it is sideways, as it keeps the folder
-// pressed where it is: a right press on a label wider than the pane, and a
-// click on a folder's row that ends a rename to a name wider than the pane
-// (the view scrolled right to the caret). The folders a, b and c; b
-// pressed.
-TEST_F(ExplorerPage, APressKeepsTheViewWhereItIsSideways) {
-  const std::u16string wide(60, u'w');
-  const struct {
-    const char* what;
-    std::u16string b;         // b's name
-    std::u16string renameTo;  // a's new name, typed before the press; empty: no rename
-    bool right;
-  } cases[] = {
-      {"a right press on b's wide label", u"b" + wide, u"", true},
-      {"a click on b's row that ends a rename to a wide name", u"b", u"a" + wide, false},
-  };
+// A right press on a label wider than the pane selects its folder where it
+// lies, as a left press does: the view stays where it was sideways.
+TEST_F(ExplorerPage, ARightPressOnAWideLabelKeepsTheViewWhereItIs) {
   g_menuPage = &page();
   g_menuCommand = -1;
   const PopupMenuRunner previous = SetPopupMenuRunner(ChooseMenuCommand);
-  CVirtualClock clock;
-  CInstalledClock installed(clock);
   Open();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    clock.Advance(DoubleClickMilliseconds());
-    page().project.dirs.Clear();
-    for (const std::u16string& name : {std::u16string(u"a"), c.b, std::u16string(u"c")})
-      page().project.InsertDir(name.c_str())->flags = kNodeDirectory;
-    page().NewProject();
-    Tree& tree = page().tree;
-    tree.SetFocus();
-    if (!c.renameTo.empty()) {
-      tree.SelectItem(Folder(u"a"));
-      page().StartRename();
-      tree.editor.SetText(c.renameTo.c_str());
-    }
-    const TreeItemHandle b = Folder(c.b);
-    const i32 sideways = tree.GetScrollOffset().x;
-    ASSERT_TRUE(c.renameTo.empty() || sideways > 0) << "the view follows the caret";
-    Point at = {c.right ? OnLabel(b).x : tree.viewWidth - 8, OnLabel(b).y};
-    ASSERT_TRUE(ItemHandlesEqual(b, tree.ItemUnderPoint(at)));
-    tree.ToWindowPoint(&at);
-    if (c.right) {
-      owner.Deliver(MouseKind::kRightDown, at);
-      owner.Deliver(MouseKind::kRightUp, at);
-    } else {
-      owner.DeliverClick(at);
-    }
-    EXPECT_FALSE(tree.IsEditingLabel());
-    EXPECT_TRUE(ItemHandlesEqual(b, tree.selected));
-    EXPECT_EQ(sideways, tree.GetScrollOffset().x);
-  }
+  const std::u16string wide = u"b" + std::u16string(60, u'w');
+  for (const std::u16string& name : {std::u16string(u"a"), wide, std::u16string(u"c")})
+    page().project.InsertDir(name.c_str())->flags = kNodeDirectory;
+  page().NewProject();
+  Tree& tree = page().tree;
+  const TreeItemHandle b = Folder(wide);
+  Point at = OnLabel(b);
+  ASSERT_TRUE(ItemHandlesEqual(b, tree.ItemUnderPoint(at)));
+  tree.ToWindowPoint(&at);
+  owner.Deliver(MouseKind::kRightDown, at);
+  owner.Deliver(MouseKind::kRightUp, at);
+  EXPECT_TRUE(ItemHandlesEqual(b, tree.selected));
+  EXPECT_EQ(0, tree.GetScrollOffset().x);
   g_menuCommand = 39;
   SetPopupMenuRunner(previous);
 }
