@@ -2,7 +2,9 @@
 // turned by the wheel, the tree's rows scroll and the name box goes with
 // the folder's row, as a person sees it on the screen, and Enter names
 // that folder. A click on another folder ends the rename and selects the
-// folder clicked, though the renamed one moved to its sorted place.
+// folder clicked, though the renamed one moved to its sorted place. A
+// folder opened and closed by clicks on its expander, in a tree the wheel
+// scrolled, stays under the pointer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -116,5 +118,56 @@ TEST(EndToEndRename, AClickOnAnotherFolderEndsTheRenameAndSelectsThatFolder) {
     });
     ASSERT_TRUE(p.Press(VK_DELETE));
     p.OnUi([&](CMainFrame& f) { EXPECT_EQ(u"d+* x z ", FolderRows(*OpenPageAs<ExplorerPage>(f))); });
+  }));
+}
+
+// Fourteen folders; the seventh holds six and is closed. The wheel scrolls
+// the tree two rows down; a click on the seventh's expander opens it and
+// another closes it, each leaving its row under the pointer, as the tree
+// on the screen shows.
+TEST(EndToEndRename, AFolderOpenedInAScrolledTreeStaysUnderThePointer) {
+  CAppSession app;
+  ASSERT_TRUE(app.Run([&](CPerson& p) {
+    ASSERT_TRUE(NewProject(p));
+    for (int i = 0; i < 14; ++i)
+      for (u32 key : {VK_HOME, VK_INSERT, VK_RETURN}) ASSERT_TRUE(p.Press(key));
+    ASSERT_TRUE(p.Press(VK_HOME));
+    for (int i = 0; i < 7; ++i) ASSERT_TRUE(p.Press(VK_DOWN));
+    for (int i = 0; i < 6; ++i)
+      for (u32 key : {VK_INSERT, VK_RETURN, VK_LEFT}) ASSERT_TRUE(p.Press(key));
+    ASSERT_TRUE(p.Press(VK_LEFT));  // closes it
+    TreeItemHandle folder = kNullItem;
+    ScreenPoint over = {0, 0};
+    p.OnUi([&](CMainFrame& f) {
+      auto& tree = OpenPageAs<ExplorerPage>(f)->tree;
+      folder = tree.selected;
+      ASSERT_EQ(6u, tree.GetChildCount(folder));
+      ASSERT_FALSE(tree.Lookup(folder)->flags & kTreeExpanded);
+      over = Middle(tree);
+    });
+    ASSERT_TRUE(p.TurnWheel(over, 2));
+    Point local = {0, 0};
+    ScreenPoint onExpander = {0, 0};
+    p.OnUi([&](CMainFrame& f) {
+      auto& tree = OpenPageAs<ExplorerPage>(f)->tree;
+      ASSERT_LT(tree.positionY, 1.0) << "the rows scrolled";
+      Rect row;
+      ASSERT_TRUE(tree.GetItemRect(&row, false, folder));
+      const Point o = tree.GetScrollOffset();
+      local = {8 - o.x, row.top + tree.rowHeight / 2 - o.y};
+      ASSERT_TRUE(local.y > 0 && local.y < tree.viewHeight) << "its row in view";
+      onExpander = OnScreen(tree, local);
+    });
+    ASSERT_TRUE(p.MovePointer(onExpander));
+    for (const bool open : {true, false}) {
+      ASSERT_TRUE(p.LeftButton(true, onExpander));
+      ASSERT_TRUE(p.LeftButton(false, onExpander));
+      p.OnUi([&](CMainFrame& f) {
+        auto& tree = OpenPageAs<ExplorerPage>(f)->tree;
+        EXPECT_EQ(open, (tree.Lookup(folder)->flags & kTreeExpanded) != 0);
+        EXPECT_TRUE(ItemHandlesEqual(folder, tree.ItemUnderPoint(local))) << "its row under the pointer";
+        EXPECT_TRUE(LooksAsPaintedFresh(f, tree)) << "the tree on the screen";
+      });
+    }
   }));
 }

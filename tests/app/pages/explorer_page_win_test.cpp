@@ -850,6 +850,7 @@ TEST_F(ExplorerPage, ARightButtonMenuActsOnWhatItWasOpenedOn) {
     std::vector<std::u16string> copied = ClipboardFileNames();
     std::sort(copied.begin(), copied.end());
     EXPECT_EQ(c.exported, c.command == 32 ? copied : g_exported);
+    EXPECT_TRUE((c.command == 32 ? g_exported : copied).empty()) << "the other command did not run";
     if (c.inTree) {
       EXPECT_EQ(c.exported[0], g_shownAtMenu) << "the folder the command takes is the one shown";
     }
